@@ -1,0 +1,50 @@
+// The log gate: every message of the library passes here. The level is tested
+// before anything else, so a message that is off costs one comparison and
+// formats nothing.
+#ifndef TERVANE_LOG_H
+#define TERVANE_LOG_H
+
+#include <stdarg.h>
+#include <stdint.h>
+
+#include "tervane/tervane.h"
+
+extern "C" {
+
+enum : uint16_t {
+  TERVANE_LOG_CRITICAL = 2,
+  TERVANE_LOG_ERROR = 3,
+  TERVANE_LOG_INFO = 6,
+  TERVANE_LOG_DEBUG = 7,
+};
+
+enum : uint16_t { TERVANE_SINK_SYSLOG = 1, TERVANE_SINK_STDOUT = 2 };
+
+// Sends one message that passed the level test to the sinks of
+// unlibtervaneLogType. pcFmt begins with the "libtervane{%s, %d}:" prefix.
+void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexcept
+    __attribute__((format(printf, 2, 3)));
+
+// The standard-output sink: colour, "<time> [NAME] ", message, reset.
+void sl_mcastLogStdout(const char* pcColour, const char* pcName, const char* pcFmt,
+                       va_list xArgs) noexcept __attribute__((format(printf, 3, 0)));
+}
+
+#define TERVANE_LOG(level, fmt, ...)                                                    \
+  do {                                                                                  \
+    if (unlibtervaneLogLevel >= (level)) {                                              \
+      sl_mcastLogWrite((level), "libtervane{%s, %d}:" fmt, __func__,                    \
+                       __LINE__ __VA_OPT__(, ) __VA_ARGS__);                            \
+    }                                                                                   \
+  } while (0)
+
+#define MCAST_CRITICAL(fmt, ...) TERVANE_LOG(TERVANE_LOG_CRITICAL, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define MCAST_ERROR(fmt, ...) TERVANE_LOG(TERVANE_LOG_ERROR, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define MCAST_INFO(fmt, ...) TERVANE_LOG(TERVANE_LOG_INFO, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define MCAST_DEBUG(fmt, ...) TERVANE_LOG(TERVANE_LOG_DEBUG, fmt __VA_OPT__(, ) __VA_ARGS__)
+
+// A name or value field from the framework is printed only up to its size.
+#define FMT_NAME "%.255s"
+#define FMT_VALUE "%.1023s"
+
+#endif

@@ -1,0 +1,38 @@
+/* The library's exported face, as the framework finds it. */
+#ifndef TERVANE_TERVANE_H
+#define TERVANE_TERVANE_H
+
+#include <stdint.h>
+
+#include "tervane/mcast_config.h"
+#include "tervane/records.h"
+
+#ifdef __cplusplus
+extern "C" {
+#define TERVANE_NOEXCEPT noexcept
+#else
+#define TERVANE_NOEXCEPT
+#endif
+
+#define TERVANE_EXPORT __attribute__((visibility("default")))
+
+TERVANE_EXPORT extern SlDescriptor _sl_id;
+TERVANE_EXPORT extern const char* supported[3];
+TERVANE_EXPORT extern const char* depends[4];
+TERVANE_EXPORT extern const uint32_t notify[9];
+TERVANE_EXPORT extern SlToCall* pxSlToCall;
+
+TERVANE_EXPORT extern uint16_t unlibtervaneLogLevel;
+TERVANE_EXPORT extern uint16_t unlibtervaneLogType;
+
+/* Serves one request; the outcome is in pxReq->nStatus, also returned. */
+TERVANE_EXPORT int32_t sl_mcast_handler(SlToCall* pxToCall, SlRequest* pxReq) TERVANE_NOEXCEPT;
+
+/* Writes /tmp/mcast.conf and the bridge's snooping switches from pxCfg. */
+TERVANE_EXPORT int32_t sl_mcastSetParamToConf(const McastConfig* pxCfg) TERVANE_NOEXCEPT;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

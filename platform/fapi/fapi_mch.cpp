@@ -1,0 +1,13 @@
+// Stand-in multicast functional library: records that it was called.
+#include "journal.h"
+#include "tervane/platform.h"
+
+extern "C" int32_t fapi_mch_init(void) {
+  platform_journal_add("fapi_mch_init");
+  return 0;
+}
+
+extern "C" int32_t fapi_mch_uninit(void) {
+  platform_journal_add("fapi_mch_uninit");
+  return 0;
+}

@@ -1,0 +1,168 @@
+// Stand-in multicast daemon. Started as the library starts it
+// ("mcastd -b -c FILE"), it writes its pid file, reads its file and records
+// what it read and every signal it gets in a journal that tests and the host
+// read. It runs only inside the sandbox, whose paths it shares.
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kPidPath = "/var/run/mcastd.pid";
+constexpr const char* kJournalPath = "/run/mcastd.journal";
+constexpr const char* kLastReadPath = "/run/mcastd.last-read";
+constexpr const char* kSandboxMark = "/run/tervane-sandbox";
+
+void journal(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
+void journal(const char* pcFormat, ...) {
+  char sLine[512];
+  int nLen = snprintf(sLine, sizeof(sLine), "%d ", static_cast<int>(getpid()));
+  va_list xArgs;
+  va_start(xArgs, pcFormat);
+  nLen += vsnprintf(sLine + nLen, sizeof(sLine) - static_cast<size_t>(nLen), pcFormat, xArgs);
+  va_end(xArgs);
+  if (nLen >= static_cast<int>(sizeof(sLine)) - 1) {
+    nLen = sizeof(sLine) - 2;
+  }
+  sLine[nLen++] = '\n';
+  const int nFd = open(kJournalPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (nFd >= 0) {
+    (void)!write(nFd, sLine, static_cast<size_t>(nLen));
+    close(nFd);
+  }
+}
+
+void read_config(const char* pcPath) {
+  std::string sText;
+  const int nFd = open(pcPath, O_RDONLY | O_CLOEXEC);
+  if (nFd < 0) {
+    journal("read %s failed", pcPath);
+    return;
+  }
+  char aBuf[4096];
+  ssize_t nLen = 0;
+  while ((nLen = read(nFd, aBuf, sizeof(aBuf))) > 0) {
+    sText.append(aBuf, static_cast<size_t>(nLen));
+  }
+  close(nFd);
+  size_t unLines = 0;
+  for (char c : sText) {
+    unLines += c == '\n' ? 1 : 0;
+  }
+  journal("read %s lines=%zu", pcPath, unLines);
+  const int nOut = open(kLastReadPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (nOut >= 0) {
+    (void)!write(nOut, sText.data(), sText.size());
+    close(nOut);
+  }
+}
+
+void write_pid_file() {
+  const int nFd = open(kPidPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (nFd < 0) {
+    return;
+  }
+  char sPid[32];
+  const int nLen = snprintf(sPid, sizeof(sPid), "%d\n", static_cast<int>(getpid()));
+  (void)!write(nFd, sPid, static_cast<size_t>(nLen));
+  close(nFd);
+}
+
+// Removes the pid file only while it still names this daemon.
+void remove_own_pid_file() {
+  char sPid[32] = {};
+  const int nFd = open(kPidPath, O_RDONLY | O_CLOEXEC);
+  if (nFd < 0) {
+    return;
+  }
+  (void)!read(nFd, sPid, sizeof(sPid) - 1);
+  close(nFd);
+  if (atoi(sPid) == getpid()) {
+    unlink(kPidPath);
+  }
+}
+
+// Detach as a daemon does: let go of every descriptor it inherited.
+void detach() {
+  const int nNull = open("/dev/null", O_RDWR);
+  if (nNull >= 0) {
+    dup2(nNull, 0);
+    dup2(nNull, 1);
+    dup2(nNull, 2);
+  }
+  for (int nFd = 3; nFd < 1024; ++nFd) {
+    close(nFd);
+  }
+}
+
+const char* signal_name(int nSignal) {
+  switch (nSignal) {
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    case SIGUSR1: return "SIGUSR1";
+    case SIGTERM: return "SIGTERM";
+    default: return "other";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (access(kSandboxMark, F_OK) != 0) {
+    fprintf(stderr, "mcastd: this stand-in runs only inside the tervane sandbox\n");
+    return 2;
+  }
+  const char* pcConf = nullptr;
+  bool bBackground = false;
+  int nOpt = 0;
+  while ((nOpt = getopt(argc, argv, "bc:")) != -1) {
+    if (nOpt == 'b') {
+      bBackground = true;
+    } else if (nOpt == 'c') {
+      pcConf = optarg;
+    } else {
+      return 2;
+    }
+  }
+  if (pcConf == nullptr) {
+    fprintf(stderr, "usage: mcastd [-b] -c FILE\n");
+    return 2;
+  }
+  // A shell starts background jobs with SIGINT ignored; this daemon must
+  // hear it, so take every signal it acts on synchronously.
+  sigset_t xSet;
+  sigemptyset(&xSet);
+  for (int nSignal : {SIGHUP, SIGINT, SIGUSR1, SIGTERM}) {
+    signal(nSignal, SIG_DFL);
+    sigaddset(&xSet, nSignal);
+  }
+  sigprocmask(SIG_BLOCK, &xSet, nullptr);
+
+  write_pid_file();
+  journal("start conf=%s background=%d", pcConf, bBackground ? 1 : 0);
+  read_config(pcConf);
+  detach();
+
+  for (;;) {
+    int nSignal = 0;
+    if (sigwait(&xSet, &nSignal) != 0) {
+      continue;
+    }
+    journal("signal %d %s", nSignal, signal_name(nSignal));
+    if (nSignal == SIGHUP) {
+      read_config(pcConf);
+    } else if (nSignal == SIGUSR1) {
+      journal("general query");
+    } else {
+      remove_own_pid_file();
+      journal("exit");
+      return 0;
+    }
+  }
+}

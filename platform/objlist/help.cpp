@@ -1,0 +1,191 @@
+// Stand-in object-list library: circular lists around a head, every node
+// from help_calloc so that tests can fail any allocation.
+#include <stdlib.h>
+#include <string.h>
+
+#include "help_control.h"
+#include "tervane/platform.h"
+
+namespace {
+
+uint32_t g_unAllocations = 0;
+int32_t g_nLive = 0;
+uint32_t g_unFailIn = 0;
+
+// An object as this library makes it: the shared record, then what only
+// the library keeps.
+struct StoredObj {
+  ObjList xObj;
+  uint16_t unId;
+};
+
+void release(void* pv) {
+  if (pv != nullptr) {
+    --g_nLive;
+    free(pv);
+  }
+}
+
+void copy_bounded(char* pcDst, size_t unCap, const char* pcSrc) {
+  const size_t unLen = pcSrc != nullptr ? strnlen(pcSrc, unCap - 1) : 0;
+  memcpy(pcDst, pcSrc != nullptr ? pcSrc : "", unLen);
+  pcDst[unLen] = '\0';
+}
+
+void free_params(ObjList* pxObj) {
+  ParamList* pxHead = &pxObj->xParamList;
+  ParamList* pxParam = pxHead->pxNext;
+  while (pxParam != nullptr && pxParam != pxHead) {
+    ParamList* pxNext = pxParam->pxNext;
+    release(pxParam);
+    pxParam = pxNext;
+  }
+  pxHead->pxNext = pxHead;
+}
+
+ParamList* find_param(ObjList* pxList, int16_t nId) {
+  for (ObjList* pxObj = pxList->pxNext; pxObj != pxList; pxObj = pxObj->pxNext) {
+    ParamList* pxHead = &pxObj->xParamList;
+    for (ParamList* pxParam = pxHead->pxNext; pxParam != pxHead; pxParam = pxParam->pxNext) {
+      if (pxParam->nParamId == nId) {
+        return pxParam;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" void help_test_fail_allocation(uint32_t unNth) { g_unFailIn = unNth; }
+extern "C" uint32_t help_test_allocations(void) { return g_unAllocations; }
+extern "C" int32_t help_test_live(void) { return g_nLive; }
+extern "C" uint16_t help_test_obj_id(const ObjList* pxObj) {
+  return reinterpret_cast<const StoredObj*>(pxObj)->unId;
+}
+
+extern "C" void* help_calloc(size_t unCount, size_t unSize, const char* /*pcFile*/,
+                             int32_t /*nLine*/) {
+  ++g_unAllocations;
+  if (g_unFailIn != 0 && --g_unFailIn == 0) {
+    return nullptr;
+  }
+  void* pv = calloc(unCount, unSize);
+  if (pv != nullptr) {
+    ++g_nLive;
+  }
+  return pv;
+}
+
+extern "C" ObjList* help_addObjList(ObjList* pxList, const char* pcName, uint16_t unId,
+                                    uint32_t /*unArgA*/, uint32_t /*unArgB*/,
+                                    uint32_t /*unArgC*/) {
+  if (pxList == nullptr) {
+    return nullptr;
+  }
+  auto* pxStored = static_cast<StoredObj*>(help_calloc(1, sizeof(StoredObj), __FILE__, __LINE__));
+  if (pxStored == nullptr) {
+    return nullptr;
+  }
+  ObjList* pxObj = &pxStored->xObj;
+  pxStored->unId = unId;
+  copy_bounded(pxObj->sObjName, sizeof(pxObj->sObjName), pcName);
+  pxObj->xParamList.pxNext = &pxObj->xParamList;
+  pxObj->pxNext = pxList;
+  pxObj->pxPrev = pxList->pxPrev;
+  pxList->pxPrev->pxNext = pxObj;
+  pxList->pxPrev = pxObj;
+  return pxObj;
+}
+
+extern "C" ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int16_t nId,
+                                        const char* pcValue, uint32_t /*unFlags*/) {
+  if (pxObj == nullptr) {
+    return nullptr;
+  }
+  auto* pxParam = static_cast<ParamList*>(help_calloc(1, sizeof(ParamList), __FILE__, __LINE__));
+  if (pxParam == nullptr) {
+    return nullptr;
+  }
+  copy_bounded(pxParam->sParamName, sizeof(pxParam->sParamName), pcName);
+  copy_bounded(pxParam->sParamValue, sizeof(pxParam->sParamValue), pcValue);
+  pxParam->nParamId = nId;
+  ParamList* pxTail = &pxObj->xParamList;
+  while (pxTail->pxNext != &pxObj->xParamList) {
+    pxTail = pxTail->pxNext;
+  }
+  pxParam->pxNext = &pxObj->xParamList;
+  pxTail->pxNext = pxParam;
+  return pxParam;
+}
+
+extern "C" int32_t help_getValue(ObjList* pxList, uint32_t /*unArgA*/, uint32_t /*unArgB*/,
+                                 int16_t nId, char* pcBuf) {
+  if (pxList == nullptr || pcBuf == nullptr) {
+    return -1;
+  }
+  const ParamList* pxParam = find_param(pxList, nId);
+  if (pxParam == nullptr) {
+    return -1;
+  }
+  copy_bounded(pcBuf, TERVANE_VALUE_SIZE, pxParam->sParamValue);
+  return 0;
+}
+
+extern "C" int32_t help_setValue(ObjList* pxList, uint32_t /*unArgA*/, uint32_t /*unArgB*/,
+                                 int16_t nId, const char* pcText) {
+  if (pxList == nullptr) {
+    return -1;
+  }
+  ParamList* pxParam = find_param(pxList, nId);
+  if (pxParam == nullptr) {
+    return -1;
+  }
+  copy_bounded(pxParam->sParamValue, sizeof(pxParam->sParamValue), pcText);
+  return 0;
+}
+
+extern "C" int32_t help_delObj(ObjList* pxList, uint32_t /*unArgA*/, uint32_t unMode) {
+  if (pxList == nullptr || (unMode != HELP_DEL_MEMBERS && unMode != HELP_DEL_ALL)) {
+    return -1;
+  }
+  ObjList* pxObj = pxList->pxNext;
+  while (pxObj != nullptr && pxObj != pxList) {
+    ObjList* pxNext = pxObj->pxNext;
+    free_params(pxObj);
+    release(pxObj);
+    pxObj = pxNext;
+  }
+  pxList->pxNext = pxList;
+  pxList->pxPrev = pxList;
+  if (unMode == HELP_DEL_ALL) {
+    free_params(pxList);
+    release(pxList);
+  }
+  return 0;
+}
+
+extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA,
+                                            ObjList* pxSource) {
+  if (pxTarget == nullptr || pxSource == nullptr) {
+    return -1;
+  }
+  if (pxSource->nErrCode != 0) {
+    pxTarget->nErrCode = pxSource->nErrCode;
+  }
+  for (ObjList* pxObj = pxSource->pxNext; pxObj != pxSource; pxObj = pxObj->pxNext) {
+    const uint16_t unId = reinterpret_cast<const StoredObj*>(pxObj)->unId;
+    ObjList* pxCopy = help_addObjList(pxTarget, pxObj->sObjName, unId, 0, unArgA, 0);
+    if (pxCopy == nullptr) {
+      return -1;
+    }
+    ParamList* pxHead = &pxObj->xParamList;
+    for (ParamList* pxParam = pxHead->pxNext; pxParam != pxHead; pxParam = pxParam->pxNext) {
+      if (help_addParamList(pxCopy, pxParam->sParamName, pxParam->nParamId,
+                            pxParam->sParamValue, 0) == nullptr) {
+        return -1;
+      }
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,19 @@
+// Test controls of the stand-in object-list library.
+#ifndef TERVANE_HELP_CONTROL_H
+#define TERVANE_HELP_CONTROL_H
+
+#include <stdint.h>
+
+#include "tervane/objlist.h"
+
+extern "C" {
+// Makes the unNth allocation from now fail once (1 = the next); 0 disarms.
+void help_test_fail_allocation(uint32_t unNth);
+// Allocations made so far, and those not yet freed.
+uint32_t help_test_allocations(void);
+int32_t help_test_live(void);
+// The identifier help_addObjList was given for pxObj.
+uint16_t help_test_obj_id(const ObjList* pxObj);
+}
+
+#endif

@@ -1,0 +1,126 @@
+// Stand-in process control: signal processes by name, run a command line
+// through /bin/sh.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "journal.h"
+#include "scapi_control.h"
+#include "tervane/platform.h"
+
+namespace {
+
+// The kernel keeps at most 15 characters of a process name.
+constexpr size_t kCommLen = 15;
+
+bool has_name(const char* pcPid, const char* pcName) {
+  char sPath[64];
+  snprintf(sPath, sizeof(sPath), "/proc/%s/comm", pcPid);
+  const int nFd = open(sPath, O_RDONLY | O_CLOEXEC);
+  if (nFd < 0) {
+    return false;
+  }
+  char sComm[32] = {};
+  const ssize_t nLen = read(nFd, sComm, sizeof(sComm) - 1);
+  close(nFd);
+  if (nLen <= 0) {
+    return false;
+  }
+  sComm[strcspn(sComm, "\n")] = '\0';
+  return strncmp(sComm, pcName, kCommLen) == 0 && strlen(pcName) == strlen(sComm);
+}
+
+bool all_digits(const char* pc) {
+  if (*pc == '\0') {
+    return false;
+  }
+  for (; *pc != '\0'; ++pc) {
+    if (*pc < '0' || *pc > '9') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// How long a spawn waits for what the command started to let go of its
+// inherited descriptors, as a daemon does once it has written its pid file.
+constexpr int kSettleMs = 3000;
+
+bool g_bFailNextSpawn = false;
+
+}  // namespace
+
+extern "C" void scapi_test_fail_next_spawn(void) { g_bFailNextSpawn = true; }
+
+extern "C" int32_t scapi_killAll(const char* pcName, int32_t nSignal) {
+  int nSignalled = 0;
+  DIR* pxProc = opendir("/proc");
+  if (pxProc != nullptr) {
+    const pid_t nSelf = getpid();
+    while (const dirent* pxEntry = readdir(pxProc)) {
+      if (!all_digits(pxEntry->d_name) || !has_name(pxEntry->d_name, pcName)) {
+        continue;
+      }
+      const pid_t nPid = static_cast<pid_t>(atoi(pxEntry->d_name));
+      if (nPid != nSelf && kill(nPid, nSignal) == 0) {
+        ++nSignalled;
+      }
+    }
+    closedir(pxProc);
+  }
+  const int32_t nRet = nSignalled > 0 ? 0 : -1;
+  platform_journal_add("scapi_killAll %s %d -> %d (%d signalled)", pcName, nSignal, nRet,
+                       nSignalled);
+  return nRet;
+}
+
+extern "C" int32_t scapi_spawn(const char* pcCommand, int32_t nArg, int32_t* pnOut) {
+  if (g_bFailNextSpawn) {
+    g_bFailNextSpawn = false;
+    platform_journal_add("scapi_spawn %d [refused] -> -1", nArg);
+    return -1;
+  }
+  int aPipe[2];
+  if (pipe2(aPipe, O_CLOEXEC) != 0) {
+    return -1;
+  }
+  const pid_t nChild = fork();
+  if (nChild < 0) {
+    close(aPipe[0]);
+    close(aPipe[1]);
+    return -1;
+  }
+  if (nChild == 0) {
+    sigset_t xNone;
+    sigemptyset(&xNone);
+    sigprocmask(SIG_SETMASK, &xNone, nullptr);
+    fcntl(aPipe[1], F_SETFD, 0);  // inherited by the shell and what it starts
+    execl("/bin/sh", "sh", "-c", pcCommand, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(aPipe[1]);
+  int nStatus = 0;
+  while (waitpid(nChild, &nStatus, 0) < 0 && errno == EINTR) {
+  }
+  // Wait until every process of the command has closed the pipe.
+  pollfd xPoll = {aPipe[0], POLLIN, 0};
+  char c;
+  while (poll(&xPoll, 1, kSettleMs) > 0 && read(aPipe[0], &c, 1) > 0) {
+  }
+  close(aPipe[0]);
+  const int nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128;
+  if (pnOut != nullptr) {
+    *pnOut = nExit;
+  }
+  const int32_t nRet = nExit == 0 ? 0 : -1;
+  platform_journal_add("scapi_spawn %d [%.*s] -> %d", nArg,
+                       static_cast<int>(strcspn(pcCommand, "\n")), pcCommand, nRet);
+  return nRet;
+}

@@ -1,0 +1,10 @@
+// Test controls of the stand-in process control.
+#ifndef TERVANE_SCAPI_CONTROL_H
+#define TERVANE_SCAPI_CONTROL_H
+
+extern "C" {
+// The next scapi_spawn fails without running anything.
+void scapi_test_fail_next_spawn(void);
+}
+
+#endif

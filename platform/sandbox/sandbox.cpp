@@ -1,0 +1,232 @@
+#include "sandbox.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace sandbox {
+namespace {
+
+constexpr const char* kMark = "/run/tervane-sandbox";
+constexpr const char* kBridgeScratch = "/run/tervane-bridge";
+constexpr const char* kBridgeDir = "/proc/sys/net/bridge";
+
+[[noreturn]] void fail(const char* pcWhat) {
+  fprintf(stderr, "tervane sandbox: %s failed (%s); no private namespaces, nothing run\n",
+          pcWhat, strerror(errno));
+  _exit(125);
+}
+
+void must(bool bOk, const char* pcWhat) {
+  if (!bOk) {
+    fail(pcWhat);
+  }
+}
+
+void write_id_map(const char* pcPath, const char* pcText) {
+  const int nFd = open(pcPath, O_WRONLY | O_CLOEXEC);
+  must(nFd >= 0, pcPath);
+  must(write(nFd, pcText, strlen(pcText)) == static_cast<ssize_t>(strlen(pcText)), pcPath);
+  close(nFd);
+}
+
+void enter_namespaces() {
+  const uid_t nUid = geteuid();
+  const gid_t nGid = getegid();
+  int nFlags = CLONE_NEWNS | CLONE_NEWPID;
+  if (nUid != 0) {
+    nFlags |= CLONE_NEWUSER;
+  }
+  must(unshare(nFlags) == 0, "unshare");
+  if (nUid != 0) {
+    char sMap[64];
+    write_id_map("/proc/self/setgroups", "deny");
+    snprintf(sMap, sizeof(sMap), "0 %u 1", static_cast<unsigned>(nUid));
+    write_id_map("/proc/self/uid_map", sMap);
+    snprintf(sMap, sizeof(sMap), "0 %u 1", static_cast<unsigned>(nGid));
+    write_id_map("/proc/self/gid_map", sMap);
+  }
+  must(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0, "making / private");
+}
+
+void mount_tmpfs(const char* pcPath) {
+  must(mount("tervane", pcPath, "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0, pcPath);
+}
+
+void write_switches() {
+  write_file("/run/tervane-bridge/bridge-igmp-snooping", "0");
+  write_file("/run/tervane-bridge/bridge-mld-snooping", "0");
+}
+
+// Builds the private paths; runs as PID 1 of the new namespace.
+void build(const char* pcDaemon) {
+  must(mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0, "/proc");
+  // The daemon binary may live under a path about to be covered.
+  std::string sDaemon;
+  must(read_file(pcDaemon, sDaemon), pcDaemon);
+  mount_tmpfs("/tmp");
+  mount_tmpfs("/run");
+  mount_tmpfs("/opt");
+  struct stat xStat = {};
+  if (lstat("/var/run", &xStat) == 0 && !S_ISLNK(xStat.st_mode)) {
+    mount_tmpfs("/var/run");
+  }
+  must(mkdir(kBridgeScratch, 0755) == 0, kBridgeScratch);
+  write_switches();
+  if (access(kBridgeDir, F_OK) == 0) {
+    must(mount(kBridgeScratch, kBridgeDir, nullptr, MS_BIND, nullptr) == 0, kBridgeDir);
+  } else {
+    // No bridge sysctls on this kernel: a private /proc/sys/net holds them.
+    mount_tmpfs("/proc/sys/net");
+    must(mkdir(kBridgeDir, 0755) == 0, kBridgeDir);
+    must(mount(kBridgeScratch, kBridgeDir, nullptr, MS_BIND, nullptr) == 0, kBridgeDir);
+  }
+  must(mkdir("/opt/zandor", 0755) == 0 && mkdir("/opt/zandor/usr", 0755) == 0 &&
+           mkdir("/opt/zandor/usr/sbin", 0755) == 0,
+       "/opt/zandor/usr/sbin");
+  const int nFd = open(kDaemonPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+  must(nFd >= 0, kDaemonPath);
+  must(write(nFd, sDaemon.data(), sDaemon.size()) == static_cast<ssize_t>(sDaemon.size()),
+       kDaemonPath);
+  close(nFd);
+  write_file(kMark, "1\n");
+}
+
+// PID 1: reaps every orphan (old daemons among them) until the body ends.
+[[noreturn]] void init_loop(pid_t nBody) {
+  for (;;) {
+    int nStatus = 0;
+    const pid_t nDone = wait(&nStatus);
+    if (nDone == nBody) {
+      _exit(WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus));
+    }
+    if (nDone < 0 && errno == ECHILD) {
+      _exit(125);
+    }
+  }
+}
+
+std::string proc_name(const char* pcPid, char* pcState) {
+  char sPath[64];
+  snprintf(sPath, sizeof(sPath), "/proc/%s/stat", pcPid);
+  std::string sStat;
+  if (!read_file(sPath, sStat)) {
+    return {};
+  }
+  const size_t unOpen = sStat.find('(');
+  const size_t unClose = sStat.rfind(')');
+  if (unOpen == std::string::npos || unClose == std::string::npos || unClose + 2 >= sStat.size()) {
+    return {};
+  }
+  *pcState = sStat[unClose + 2];
+  return sStat.substr(unOpen + 1, unClose - unOpen - 1);
+}
+
+}  // namespace
+
+int run(const char* pcDaemon, int (*pfnBody)(void*), void* pvArg) {
+  fflush(nullptr);
+  enter_namespaces();
+  const pid_t nInit = fork();
+  must(nInit >= 0, "fork");
+  if (nInit == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    build(pcDaemon);
+    const pid_t nBody = fork();
+    must(nBody >= 0, "fork");
+    if (nBody == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      exit(pfnBody(pvArg));
+    }
+    init_loop(nBody);
+  }
+  int nStatus = 0;
+  while (waitpid(nInit, &nStatus, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
+}
+
+bool inside() { return access(kMark, F_OK) == 0; }
+
+void reset() {
+  for (int nTry = 0; nTry < 200; ++nTry) {
+    const std::string sPids = pids_named("mcastd");
+    if (sPids.empty()) {
+      break;
+    }
+    for (size_t unPos = 0; unPos < sPids.size();) {
+      const size_t unEnd = sPids.find(' ', unPos);
+      kill(static_cast<pid_t>(atoi(sPids.substr(unPos, unEnd - unPos).c_str())), SIGKILL);
+      unPos = unEnd == std::string::npos ? sPids.size() : unEnd + 1;
+    }
+    usleep(10000);
+  }
+  mount(kBridgeScratch, kBridgeDir, nullptr, MS_REMOUNT | MS_BIND, nullptr);
+  umount2(kPidPath, MNT_DETACH);  // a pid file a test fixed in place
+  for (const char* pcPath : {kConfPath, kPidPath, kDaemonJournal, kDaemonLastRead}) {
+    unlink(pcPath);
+  }
+  rmdir(kConfPath);
+  write_switches();
+}
+
+void remove_switches() {
+  unlink(kIgmpSwitch);
+  unlink(kMldSwitch);
+  mount(kBridgeScratch, kBridgeDir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+}
+
+bool read_file(const char* pcPath, std::string& sOut) {
+  sOut.clear();
+  const int nFd = open(pcPath, O_RDONLY | O_CLOEXEC);
+  if (nFd < 0) {
+    return false;
+  }
+  char aBuf[8192];
+  ssize_t nLen = 0;
+  while ((nLen = read(nFd, aBuf, sizeof(aBuf))) > 0) {
+    sOut.append(aBuf, static_cast<size_t>(nLen));
+  }
+  close(nFd);
+  return true;
+}
+
+void write_file(const char* pcPath, const std::string& sText) {
+  const int nFd = open(pcPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (nFd >= 0) {
+    (void)!write(nFd, sText.data(), sText.size());
+    close(nFd);
+  }
+}
+
+std::string pids_named(const char* pcName) {
+  std::string sPids;
+  DIR* pxProc = opendir("/proc");
+  if (pxProc == nullptr) {
+    return sPids;
+  }
+  while (const dirent* pxEntry = readdir(pxProc)) {
+    if (pxEntry->d_name[0] < '1' || pxEntry->d_name[0] > '9') {
+      continue;
+    }
+    char cState = 0;
+    if (proc_name(pxEntry->d_name, &cState) == pcName && cState != 'Z') {
+      sPids += sPids.empty() ? "" : " ";
+      sPids += pxEntry->d_name;
+    }
+  }
+  closedir(pxProc);
+  return sPids;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,41 @@
+// A private world for the library's fixed paths: its own /tmp, /run, /opt
+// and bridge switches, and a PID namespace in which only its own processes
+// can be seen or signalled. Nothing outside it is read or written.
+#ifndef TERVANE_SANDBOX_H
+#define TERVANE_SANDBOX_H
+
+#include <string>
+
+namespace sandbox {
+
+inline constexpr const char* kConfPath = "/tmp/mcast.conf";
+inline constexpr const char* kPidPath = "/var/run/mcastd.pid";
+inline constexpr const char* kIgmpSwitch = "/proc/sys/net/bridge/bridge-igmp-snooping";
+inline constexpr const char* kMldSwitch = "/proc/sys/net/bridge/bridge-mld-snooping";
+inline constexpr const char* kDaemonPath = "/opt/zandor/usr/sbin/mcastd";
+inline constexpr const char* kDaemonJournal = "/run/mcastd.journal";
+inline constexpr const char* kDaemonLastRead = "/run/mcastd.last-read";
+
+// Runs pfnBody inside a fresh sandbox with pcDaemon installed as mcastd and
+// returns its exit code. When the namespaces cannot be had it says so in one
+// line on stderr and returns 125; it never falls back to the real paths.
+int run(const char* pcDaemon, int (*pfnBody)(void*), void* pvArg);
+
+// True inside a sandbox made by run().
+bool inside();
+
+// Back to the state run() made: no daemon, no files, both switches "0".
+void reset();
+
+// The bridge offers no snooping switches: files gone, none can be made.
+void remove_switches();
+
+// Small helpers for reading what the library left behind.
+bool read_file(const char* pcPath, std::string& sOut);
+void write_file(const char* pcPath, const std::string& sText);
+// Pids of the running processes named pcName (zombies excluded).
+std::string pids_named(const char* pcName);
+
+}  // namespace sandbox
+
+#endif

@@ -1,0 +1,80 @@
+// The two log sinks: syslog and a coloured, time-stamped standard output.
+#include <stdio.h>
+#include <syslog.h>
+#include <time.h>
+
+#include "boundary/boundary.h"
+#include "tervane/log.h"
+
+extern "C" {
+constinit uint16_t unlibtervaneLogLevel = 5;
+constinit uint16_t unlibtervaneLogType = TERVANE_SINK_SYSLOG;
+}
+
+namespace {
+
+struct LevelStyle {
+  uint16_t unLevel;
+  const char* pcName;
+  const char* pcColour;
+};
+
+constexpr LevelStyle kStyles[] = {
+    {TERVANE_LOG_CRITICAL, "CRITICAL", "\033[31m"},
+    {TERVANE_LOG_ERROR, "ERROR", "\033[38;5;214m"},
+    {TERVANE_LOG_INFO, "INFO", "\033[0m"},
+    {TERVANE_LOG_DEBUG, "DEBUG", "\033[0m"},
+};
+
+constexpr const char* kReset = "\033[0m";
+
+const LevelStyle* find_style(uint16_t unLevel) {
+  for (const LevelStyle& xStyle : kStyles) {
+    if (xStyle.unLevel == unLevel) {
+      return &xStyle;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" int32_t sl_mcastLogPrefix(char (&pcOut)[256], const char* pcColour,
+                                     const struct tm* pxTime, const char* pcName) noexcept {
+  char sTime[50] = {};
+  if (pxTime != nullptr) {
+    strftime(sTime, sizeof(sTime), "%d-%m-%Y %T", pxTime);
+  }
+  return snprintf(pcOut, sizeof(pcOut), "%s<%s> [%s] ", pcColour, sTime, pcName);
+}
+
+extern "C" void sl_mcastLogStdout(const char* pcColour, const char* pcName, const char* pcFmt,
+                                  va_list xArgs) noexcept {
+  char sPrefix[256] = {};
+  time_t xNow = time(nullptr);
+  struct tm xLocal = {};
+  const struct tm* pxLocal = localtime_r(&xNow, &xLocal);
+  sl_mcastLogPrefix(sPrefix, pcColour, pxLocal, pcName);
+  fputs(sPrefix, stdout);
+  vfprintf(stdout, pcFmt, xArgs);
+  fputs(kReset, stdout);
+  fflush(stdout);
+}
+
+extern "C" void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexcept {
+  const LevelStyle* pxStyle = find_style(unLevel);
+  if (pxStyle == nullptr) {
+    return;
+  }
+  va_list xArgs;
+  if ((unlibtervaneLogType & TERVANE_SINK_SYSLOG) != 0) {
+    va_start(xArgs, pcFmt);
+    vsyslog(unLevel, pcFmt, xArgs);
+    va_end(xArgs);
+  }
+  if ((unlibtervaneLogType & TERVANE_SINK_STDOUT) != 0) {
+    va_start(xArgs, pcFmt);
+    sl_mcastLogStdout(pxStyle->pcColour, pxStyle->pcName, pcFmt, xArgs);
+    va_end(xArgs);
+  }
+}

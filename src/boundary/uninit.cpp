@@ -1,0 +1,14 @@
+// Uninitialise: stop every daemon by name, then the functional library.
+#include <signal.h>
+
+#include "boundary/boundary.h"
+#include "tervane/log.h"
+#include "tervane/platform.h"
+
+extern "C" void sl_mcast_uninit(SlRequest* pxReq) noexcept {
+  MCAST_INFO("MCAST >> UNINIT function\n");
+  const int32_t nKilled = scapi_killAll("mcastd", SIGINT);
+  MCAST_DEBUG("MCAST >> calling FAPI UNINIT \n");
+  fapi_mch_uninit();
+  pxReq->nStatus = nKilled;
+}

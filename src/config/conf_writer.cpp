@@ -1,0 +1,180 @@
+// Writes the daemon's configuration file and the bridge's snooping switches.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <string_view>
+
+#include "config/config.h"
+#include "config/text.h"
+#include "tervane/log.h"
+#include "tervane/tervane.h"
+
+namespace {
+
+using Text = const char (McastConfig::*)[TERVANE_SETTING_SIZE];
+using Number = const int32_t McastConfig::*;
+
+struct ConfLine {
+  std::string_view svKey;
+  Text pText;
+  Number pNumber;
+};
+
+constexpr ConfLine text(std::string_view svKey, Text pField) { return {svKey, pField, nullptr}; }
+constexpr ConfLine number(std::string_view svKey, Number pField) {
+  return {svKey, nullptr, pField};
+}
+
+using C = McastConfig;
+constexpr std::array kLines = {
+    text("mcast_grp_entries", &C::mcast_grp_entries),
+    text("mcast_upstream", &C::mcast_upstream),
+    text("mcast_upstream_wan", &C::mcast_upstream_wan),
+    text("mcast_downstream", &C::mcast_downstream),
+    number("mcast_igmp_query_interval", &C::mcast_igmp_query_interval),
+    number("mcast_igmp_query_resp_interval", &C::mcast_igmp_query_resp_interval),
+    number("mcast_igmp_last_mem_query_interval", &C::mcast_igmp_last_mem_query_interval),
+    number("mcast_igmp_last_mem_query_count", &C::mcast_igmp_last_mem_query_count),
+    number("mcast_igmp_query_interval_status", &C::mcast_igmp_query_interval_status),
+    number("mcast_igmp_query_resp_interval_status", &C::mcast_igmp_query_resp_interval_status),
+    number("mcast_igmp_last_mem_query_interval_status",
+           &C::mcast_igmp_last_mem_query_interval_status),
+    number("mcast_igmp_last_mem_query_count_status", &C::mcast_igmp_last_mem_query_count_status),
+    number("mcast_igmp_fast_leave_status", &C::mcast_igmp_fast_leave_status),
+    number("mcast_igmp_snooping_status", &C::mcast_igmp_snooping_status),
+    number("mcast_igmp_proxy_status", &C::mcast_igmp_proxy_status),
+    // The daemon reads this key with the doubled e.
+    number("mcast_igmp_snooping_modee", &C::mcast_igmp_snooping_mode),
+    number("mcast_mld_query_interval", &C::mcast_mld_query_interval),
+    number("mcast_mld_query_resp_interval", &C::mcast_mld_query_resp_interval),
+    number("mcast_mld_last_mem_query_interval", &C::mcast_mld_last_mem_query_interval),
+    number("mcast_mld_last_mem_query_count", &C::mcast_mld_last_mem_query_count),
+    number("mcast_mld_query_interval_status", &C::mcast_mld_query_interval_status),
+    number("mcast_mld_query_resp_interval_status", &C::mcast_mld_query_resp_interval_status),
+    number("mcast_mld_last_mem_query_interval_status",
+           &C::mcast_mld_last_mem_query_interval_status),
+    number("mcast_mld_last_mem_query_count_status", &C::mcast_mld_last_mem_query_count_status),
+    number("mcast_mld_fast_leave_status", &C::mcast_mld_fast_leave_status),
+    number("mcast_mld_snooping_status", &C::mcast_mld_snooping_status),
+    number("mcast_mld_proxy_status", &C::mcast_mld_proxy_status),
+    number("mcast_mld_snooping_mode", &C::mcast_mld_snooping_mode),
+};
+static_assert(kLines.size() == 28, "the daemon expects 28 lines");
+
+constexpr size_t kIntDigits = 11;  // "-2147483648"
+
+constexpr size_t longest_file() {
+  size_t unSize = 0;
+  for (const ConfLine& xLine : kLines) {
+    unSize += xLine.svKey.size() + 4;  // ="", line end
+    unSize += xLine.pText != nullptr ? TERVANE_SETTING_SIZE - 1 : kIntDigits;
+  }
+  return unSize;
+}
+
+constexpr size_t kFileBuffer = 4096;
+static_assert(longest_file() <= kFileBuffer, "the whole file fits one write");
+
+// Appends to a fixed buffer that its users prove large enough.
+template <size_t N>
+class Writer {
+ public:
+  void put(std::string_view svText) {
+    for (char c : svText) {
+      aBuf_[unLen_++] = c;
+    }
+  }
+  void put_int(int32_t nValue) {
+    char aDigits[kIntDigits];
+    size_t unCount = 0;
+    int64_t nRest = nValue < 0 ? -int64_t{nValue} : int64_t{nValue};
+    do {
+      aDigits[unCount++] = static_cast<char>('0' + nRest % 10);
+      nRest /= 10;
+    } while (nRest != 0);
+    if (nValue < 0) {
+      aBuf_[unLen_++] = '-';
+    }
+    while (unCount != 0) {
+      aBuf_[unLen_++] = aDigits[--unCount];
+    }
+  }
+  const char* data() const { return aBuf_.data(); }
+  size_t size() const { return unLen_; }
+
+ private:
+  std::array<char, N> aBuf_;
+  size_t unLen_ = 0;
+};
+
+// A text goes into the file only up to its first double quote or line break:
+// such a character would end the value or the line and give the daemon a
+// setting nobody made.
+std::string_view file_safe(const char (&sField)[TERVANE_SETTING_SIZE]) {
+  const size_t unLen = tervane::text_len(sField, sizeof(sField));
+  size_t i = 0;
+  while (i < unLen && sField[i] != '"' && sField[i] != '\r' && sField[i] != '\n') {
+    ++i;
+  }
+  return {sField, i};
+}
+
+void format_file(const McastConfig& xCfg, Writer<kFileBuffer>& xOut) {
+  for (const ConfLine& xLine : kLines) {
+    xOut.put(xLine.svKey);
+    xOut.put("=\"");
+    if (xLine.pText != nullptr) {
+      xOut.put(file_safe(xCfg.*(xLine.pText)));
+    } else {
+      xOut.put_int(xCfg.*(xLine.pNumber));
+    }
+    xOut.put("\"\n");
+  }
+}
+
+void write_all(int nFd, const char* pcData, size_t unLen) {
+  while (unLen != 0) {
+    const ssize_t nDone = write(nFd, pcData, unLen);
+    if (nDone <= 0) {
+      return;
+    }
+    pcData += nDone;
+    unLen -= static_cast<size_t>(nDone);
+  }
+}
+
+// The bare stored number, no line end; a switch that cannot be opened is
+// skipped.
+void write_switch(const char* pcPath, int32_t nValue) {
+  const int nFd = open(pcPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (nFd < 0) {
+    return;
+  }
+  Writer<kIntDigits> xOut;
+  xOut.put_int(nValue);
+  write_all(nFd, xOut.data(), xOut.size());
+  close(nFd);
+}
+
+}  // namespace
+
+extern "C" int32_t sl_mcastSetParamToConf(const McastConfig* pxCfg) noexcept {
+  MCAST_DEBUG("MCAST >> Entered \n");
+  // A root process writing a fixed name in /tmp: never follow a planted link.
+  const int nFd =
+      open(tervane::kConfPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (nFd < 0) {
+    MCAST_ERROR("MCAST >> Failed to open file :%s  \n", tervane::kConfPath);
+    return SL_STATUS_FAIL;
+  }
+  Writer<kFileBuffer> xOut;
+  format_file(*pxCfg, xOut);
+  write_all(nFd, xOut.data(), xOut.size());
+  close(nFd);
+  MCAST_DEBUG("MCAST >> mcast config update done \n");
+
+  write_switch(tervane::kIgmpSwitchPath, pxCfg->mcast_igmp_snooping_status);
+  write_switch(tervane::kMldSwitchPath, pxCfg->mcast_mld_snooping_status);
+  return SL_STATUS_OK;
+}

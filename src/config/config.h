@@ -1,0 +1,57 @@
+// What the configuration subsystem offers the others.
+#ifndef TERVANE_CONFIG_H
+#define TERVANE_CONFIG_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "tervane/mcast_config.h"
+#include "tervane/objlist.h"
+
+namespace tervane {
+inline constexpr const char* kConfPath = "/tmp/mcast.conf";
+inline constexpr const char* kIgmpSwitchPath = "/proc/sys/net/bridge/bridge-igmp-snooping";
+inline constexpr const char* kMldSwitchPath = "/proc/sys/net/bridge/bridge-mld-snooping";
+inline constexpr const char* kMcastObject = "Device.X_VENDOR_COM_Mcast";
+inline constexpr const char* kIgmpObject = "Device.X_VENDOR_COM_Mcast.IGMPParameters";
+inline constexpr const char* kMldObject = "Device.X_VENDOR_COM_Mcast.MLDParameters";
+// Selects the framework's database in pfnDbGet and the list library's calls.
+inline constexpr uint32_t kListArg = 4;
+}  // namespace tervane
+
+extern "C" {
+
+// An empty object list from the list library, or null.
+ObjList* HELP_CREATE_OBJ(void) noexcept;
+
+// Adds a parameter with identifier 0 to pxObj.
+ParamList* sl_mcastAddParam(ObjList* pxObj, const char* pcName, const char* pcValue) noexcept;
+
+// Fills the fields of pxCfg whose identifiers the database answers with.
+int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept;
+
+// Copies a request or database value into the field of its identifier.
+// Returns false when the identifier fills no field.
+bool sl_mcastStoreParam(McastConfig* pxCfg, int16_t nId, const char* pcValue) noexcept;
+
+// True when a daemon is wanted: some snooping or proxy switch is exactly 1.
+bool sl_mcastAnySwitchOn(const McastConfig* pxCfg) noexcept;
+
+// Removes every entry equal to pcName (none when null) from the comma
+// separated list in pcList, rebuilding it in place. Always 0.
+int32_t sl_mcastUpdateWanList(char* pcList, const char* pcName) noexcept;
+}
+
+// Working storage of the list editor: a copy of the list cut at its commas.
+struct McastNameList {
+  char aText[1024];
+  size_t unLen;  // bytes of aText in use, the cut commas included
+};
+
+extern "C" {
+// Splits pcList into names in pxNames. Returns 0 when there is a list to
+// rebuild, -1 for a null or empty list.
+int32_t sl_mcastReadBuffer(const char* pcList, McastNameList* pxNames) noexcept;
+}
+
+#endif

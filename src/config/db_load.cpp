@@ -1,0 +1,30 @@
+// Loads the stored multicast settings from the framework's database.
+#include "config/config.h"
+#include "config/objlist_walk.h"
+#include "tervane/log.h"
+#include "tervane/platform.h"
+#include "tervane/tervane.h"
+
+extern "C" int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept {
+  MCAST_DEBUG("MCAST >>  Entered the function to read the config from db \n");
+  ObjList* pxList = HELP_CREATE_OBJ();
+  if (pxList == nullptr) {
+    MCAST_DEBUG("MCAST >>  Not able to create object list \n");
+    return SL_STATUS_FAIL;
+  }
+  char aScratch[260];  // the framework's; neither set nor read here
+  if (pxSlToCall->pfnDbGet(pxList, aScratch, tervane::kMcastObject, tervane::kListArg, 0) !=
+      0) {
+    MCAST_DEBUG("MCAST >>  Not able to get the config from DB \n");
+    help_delObj(pxList, tervane::kListArg, HELP_DEL_ALL);
+    return SL_STATUS_FAIL;
+  }
+  for (ObjList* pxObj : tervane::objects(pxList)) {
+    for (ParamList* pxParam : tervane::params(pxObj)) {
+      sl_mcastStoreParam(pxCfg, pxParam->nParamId, pxParam->sParamValue);
+    }
+  }
+  MCAST_DEBUG("MCAST >>  Got the config from DB \n");
+  help_delObj(pxList, tervane::kListArg, HELP_DEL_ALL);
+  return SL_STATUS_OK;
+}

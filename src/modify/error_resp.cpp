@@ -1,0 +1,54 @@
+// Builds the error objects of a failed modify and puts them in place of the
+// request's objects. The request is emptied only once every error object
+// exists, so a failed build leaves it as it came.
+#include "config/config.h"
+#include "config/objlist_walk.h"
+#include "modify/modify.h"
+#include "tervane/log.h"
+#include "tervane/platform.h"
+
+namespace {
+
+// Fills pxErrList with one error object per request object; 0 or -212.
+int32_t build_error_list(const SlRequest* pxReq, const McastErrInfo* pxErr,
+                         ObjList* pxErrList) {
+  const bool bSpecific = pxErr->sErrMsg[0] != '\0';
+  for (ObjList* pxObj : tervane::objects(pxReq->pxObjList)) {
+    ObjList* pxErrObj =
+        help_addObjList(pxErrList, pxObj->sObjName, pxReq->unId, 0, tervane::kListArg, 0);
+    if (pxErrObj == nullptr) {
+      MCAST_CRITICAL("HELP_OBJECT_SET failed for ErrObj - " FMT_NAME "\n", pxObj->sObjName);
+      return SL_STATUS_ADD_OBJ_FAILED;
+    }
+    if (bSpecific) {
+      MCAST_DEBUG("Specific Parameter Error == " FMT_NAME "\n", pxErr->sParamName);
+      ParamList* pxParam = sl_mcastAddParam(pxErrObj, pxErr->sParamName, pxErr->sErrMsg);
+      if (pxParam != nullptr) {
+        pxParam->nParamId = static_cast<int16_t>(pxErr->nErrCode);
+      }
+    } else {
+      MCAST_DEBUG("Generic Error Code == %d\n", pxErr->nErrCode);
+      pxErrList->nErrCode = static_cast<int16_t>(pxErr->nErrCode);
+    }
+  }
+  return SL_STATUS_OK;
+}
+
+}  // namespace
+
+extern "C" int32_t sl_mcastSetErrorResp(SlRequest* pxReq, const McastErrInfo* pxErr) noexcept {
+  int32_t nRet = SL_STATUS_ADD_OBJ_FAILED;
+  ObjList* pxErrList = HELP_CREATE_OBJ();
+  if (pxErrList == nullptr) {
+    MCAST_CRITICAL("HELP_CREATE_OBJ failed for ErrObj\n");
+  } else {
+    nRet = build_error_list(pxReq, pxErr, pxErrList);
+    if (nRet == SL_STATUS_OK) {
+      help_delObj(pxReq->pxObjList, tervane::kListArg, HELP_DEL_MEMBERS);
+      help_copyCompleteObjList(pxReq->pxObjList, tervane::kListArg, pxErrList);
+    }
+    help_delObj(pxErrList, tervane::kListArg, HELP_DEL_ALL);
+  }
+  MCAST_DEBUG("Return with %d\n", nRet);
+  return nRet;
+}

@@ -1,0 +1,211 @@
+// Modify: lays the request's values over the stored settings, tests the
+// ranged ones, then writes the daemon's file and restarts the daemon; or
+// answers with error objects.
+#include <signal.h>
+
+#include <array>
+
+#include "config/config.h"
+#include "config/objlist_walk.h"
+#include "config/text.h"
+#include "daemon/daemon.h"
+#include "modify/modify.h"
+#include "tervane/log.h"
+#include "tervane/platform.h"
+
+namespace {
+
+// Identifiers whose handling goes beyond storing the value in its field.
+enum class Action : uint8_t {
+  Text,          // a text that must not break the daemon's file
+  Upstream,      // the upstream WAN list: a text, rebuilt, echoed back
+  Ranged,        // an integer within [nMin, nMax]
+  Snooping,      // IGMP and MLD snooping are switched together
+  GeneralQuery,  // asks the daemon for a general query and ends the request
+};
+
+struct ModifyRule {
+  int16_t nId;
+  Action eAction;
+  int32_t nMin;
+  int32_t nMax;
+  const char* pcMessage;          // why a value is refused
+  int32_t McastConfig::*pPair;    // Snooping: the other protocol's switch
+  const char* pcOtherObject;      // Snooping: the object that echoes it
+};
+
+constexpr const char* kBadText = "Invalid character in value !!";
+constexpr const char* kRespRange = "Query Responce interval is out of range !!";
+constexpr const char* kIntervalRange = "Last Membership Query Interval is out of range !!";
+constexpr const char* kCountRange = "Last Membership Query Count is out of range !!";
+
+constexpr ModifyRule text(int16_t nId) { return {nId, Action::Text, 0, 0, kBadText, nullptr, nullptr}; }
+constexpr ModifyRule ranged(int16_t nId, int32_t nMin, int32_t nMax, const char* pcMessage) {
+  return {nId, Action::Ranged, nMin, nMax, pcMessage, nullptr, nullptr};
+}
+constexpr ModifyRule snooping(int16_t nId, int32_t McastConfig::*pPair, const char* pcObject) {
+  return {nId, Action::Snooping, 0, 0, nullptr, pPair, pcObject};
+}
+
+constexpr std::array kRules = {
+    text(2),
+    text(3),
+    ModifyRule{4, Action::Upstream, 0, 0, kBadText, nullptr, nullptr},
+    text(5),
+    ranged(10, 1, 125, kRespRange),
+    ranged(11, 1, 3600, kIntervalRange),
+    ranged(12, 1, 10, kCountRange),
+    snooping(18, &McastConfig::mcast_mld_snooping_status, tervane::kMldObject),
+    ranged(23, 1, 125, kRespRange),
+    ranged(24, 1, 3600, kIntervalRange),
+    ranged(25, 1, 10, kCountRange),
+    snooping(31, &McastConfig::mcast_igmp_snooping_status, tervane::kIgmpObject),
+    // DEVICE_X_VENDOR_COM_MCAST_FORCE_GENERAL_QUERY_GENERATE
+    ModifyRule{34, Action::GeneralQuery, 0, 0, nullptr, nullptr, nullptr},
+};
+
+constexpr bool rule_ids_unique() {
+  for (size_t i = 0; i < kRules.size(); ++i) {
+    for (size_t j = i + 1; j < kRules.size(); ++j) {
+      if (kRules[i].nId == kRules[j].nId) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(rule_ids_unique(), "one rule per identifier");
+
+const ModifyRule* find_rule(int16_t nId) {
+  for (const ModifyRule& xRule : kRules) {
+    if (xRule.nId == nId) {
+      return &xRule;
+    }
+  }
+  return nullptr;
+}
+
+enum class Step : uint8_t { Next, GeneralQuery, AddFailed, Rejected };
+
+// A double quote or a line break would give the daemon's file lines nobody
+// set.
+bool breaks_file(const char* pcValue) {
+  const size_t unLen = tervane::text_len(pcValue, TERVANE_VALUE_SIZE);
+  for (size_t i = 0; i < unLen; ++i) {
+    if (pcValue[i] == '"' || pcValue[i] == '\r' || pcValue[i] == '\n') {
+      return true;
+    }
+  }
+  return false;
+}
+
+Step reject(McastErrInfo* pxErr, const char* pcMessage, const ParamList* pxParam) {
+  tervane::copy_text(pxErr->sErrMsg, pcMessage, sizeof(pxErr->sErrMsg));
+  tervane::copy_text(pxErr->sParamName, pxParam->sParamName, sizeof(pxParam->sParamName));
+  pxErr->nErrCode = SL_STATUS_OUT_OF_RANGE;
+  return Step::Rejected;
+}
+
+struct Walk {
+  SlRequest* pxReq;
+  McastConfig* pxCfg;
+  McastErrInfo* pxErr;
+};
+
+Step apply_rule(const Walk& xWalk, const ModifyRule& xRule, ObjList* pxObj,
+                const ParamList* pxParam) {
+  McastConfig* pxCfg = xWalk.pxCfg;
+  const char* pcValue = pxParam->sParamValue;
+  switch (xRule.eAction) {
+    case Action::Text:
+      if (breaks_file(pcValue)) {
+        return reject(xWalk.pxErr, xRule.pcMessage, pxParam);
+      }
+      sl_mcastStoreParam(pxCfg, xRule.nId, pcValue);
+      return Step::Next;
+    case Action::Upstream:
+      if (breaks_file(pcValue)) {
+        return reject(xWalk.pxErr, xRule.pcMessage, pxParam);
+      }
+      sl_mcastStoreParam(pxCfg, xRule.nId, pcValue);
+      sl_mcastUpdateWanList(pxCfg->mcast_upstream_wan, nullptr);
+      sl_mcastUpdateWanList(pxCfg->mcast_upstream, nullptr);
+      sl_mcastAddParam(pxObj, "UpStreamIntrf", pcValue);
+      return Step::Next;
+    case Action::Ranged: {
+      const int32_t nValue = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
+      if (nValue < xRule.nMin || nValue > xRule.nMax) {
+        return reject(xWalk.pxErr, xRule.pcMessage, pxParam);
+      }
+      sl_mcastStoreParam(pxCfg, xRule.nId, pcValue);
+      return Step::Next;
+    }
+    case Action::Snooping: {
+      sl_mcastStoreParam(pxCfg, xRule.nId, pcValue);
+      pxCfg->*(xRule.pPair) = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
+      ObjList* pxOther =
+          help_addObjList(xWalk.pxReq->pxObjList, xRule.pcOtherObject, 0, 0, tervane::kListArg, 0);
+      if (pxOther == nullptr) {
+        MCAST_CRITICAL("HELP_OBJECT_SET failed for " FMT_NAME "\n", pxObj->sObjName);
+        return Step::AddFailed;
+      }
+      sl_mcastAddParam(pxOther, "SnoopingStatus", pcValue);
+      return Step::Next;
+    }
+    case Action::GeneralQuery:
+      MCAST_DEBUG("MCAST >> DEVICE_X_VENDOR_COM_MCAST_FORCE_GENERAL_QUERY_GENERATE received \n");
+      sl_mcastSignalDaemon(SIGUSR1, nullptr);
+      return Step::GeneralQuery;
+  }
+  return Step::Next;
+}
+
+Step walk_request(const Walk& xWalk) {
+  for (ObjList* pxObj : tervane::objects(xWalk.pxReq->pxObjList)) {
+    for (ParamList* pxParam : tervane::params(pxObj)) {
+      MCAST_INFO("MCAST >> MODIFY function :%d\n", pxParam->nParamId);
+      const ModifyRule* pxRule = find_rule(pxParam->nParamId);
+      if (pxRule != nullptr) {
+        const Step eStep = apply_rule(xWalk, *pxRule, pxObj, pxParam);
+        if (eStep != Step::Next) {
+          return eStep;
+        }
+      } else if (!sl_mcastStoreParam(xWalk.pxCfg, pxParam->nParamId, pxParam->sParamValue)) {
+        MCAST_INFO("Invalid Object Received at tervane SL:" FMT_NAME, pxObj->sObjName);
+      }
+    }
+  }
+  return Step::Next;
+}
+
+}  // namespace
+
+extern "C" int32_t sl_mcast_modify(SlRequest* pxReq) noexcept {
+  McastErrInfo xErr = {};
+  MCAST_INFO("MCAST >> MODIFY function\n");
+  McastConfig xCfg = {};
+  if (sl_mcastGetConfigFromDB(&xCfg) != 0) {
+    MCAST_ERROR("GET Objlist from DB failed for Obj: %s\n", tervane::kMcastObject);
+    xErr.nErrCode = SL_STATUS_DB_LOAD_FAILED;
+  } else {
+    switch (walk_request({pxReq, &xCfg, &xErr})) {
+      case Step::Next:
+        MCAST_DEBUG("MCAST >> Updating the /tmp/mcast.conf \n");
+        sl_mcastSetParamToConf(&xCfg);
+        sl_mcastSignalDaemon(SIGINT, &xCfg);
+        pxReq->nStatus = SL_STATUS_OK;
+        return SL_STATUS_OK;
+      case Step::GeneralQuery:
+        pxReq->nStatus = SL_STATUS_OK;
+        return SL_STATUS_OK;
+      case Step::AddFailed:
+        pxReq->nStatus = SL_STATUS_ADD_OBJ_FAILED;
+        return SL_STATUS_OK;
+      case Step::Rejected:
+        break;
+    }
+  }
+  sl_mcastSetErrorResp(pxReq, &xErr);
+  pxReq->nStatus = xErr.nErrCode;
+  return xErr.nErrCode;
+}

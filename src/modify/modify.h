@@ -1,0 +1,25 @@
+// Configuration changes: the modify operation and its error answer.
+#ifndef TERVANE_MODIFY_H
+#define TERVANE_MODIFY_H
+
+#include <stdint.h>
+
+#include "tervane/records.h"
+
+// What a failed modify hands to the error response. A message makes the
+// error specific to the named parameter; without one it is generic.
+struct McastErrInfo {
+  int32_t nErrCode;
+  char sErrMsg[1024];
+  char sParamName[256];
+};
+
+extern "C" {
+int32_t sl_mcast_modify(SlRequest* pxReq) noexcept;
+
+// Replaces the request's objects by one error object each. 0, or -212 when
+// the error list could not be built (the request is then left as it came).
+int32_t sl_mcastSetErrorResp(SlRequest* pxReq, const McastErrInfo* pxErr) noexcept;
+}
+
+#endif

@@ -1,0 +1,37 @@
+# Fails when the shipped library needs the C++ runtime or exports anything
+# but its public names.
+execute_process(COMMAND ${READELF} -d ${LIBRARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+foreach(entry IN LISTS needed)
+  if(entry MATCHES "libstdc\\+\\+|libgcc_s")
+    message(FATAL_ERROR "${LIBRARY} needs the C++ runtime: ${entry}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${NM} -D --undefined-only ${LIBRARY} OUTPUT_VARIABLE undefined)
+# __cxa_finalize is libc's and every shared object's; the rest would be the
+# C++ runtime.
+string(REGEX MATCHALL "[^\n ]*(_ZSt|__cxa|_Znw|_Zna|_Zdl|_Zda|__gxx)[^\n ]*" runtime "${undefined}")
+list(FILTER runtime EXCLUDE REGEX "^__cxa_finalize@")
+if(runtime)
+  message(FATAL_ERROR "${LIBRARY} uses C++ runtime symbols: ${runtime}")
+endif()
+
+execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY} OUTPUT_VARIABLE defined)
+string(REGEX MATCHALL "(^|\n)[^ \n]+" names "${defined}")
+set(exported "")
+foreach(name IN LISTS names)
+  string(STRIP "${name}" name)
+  list(APPEND exported "${name}")
+endforeach()
+list(SORT exported)
+set(expected _sl_id depends notify pxSlToCall sl_mcastSetParamToConf sl_mcast_handler
+    supported unlibtervaneLogLevel unlibtervaneLogType)
+list(SORT expected)
+if(NOT exported STREQUAL expected)
+  message(FATAL_ERROR "exports differ\n  got:      ${exported}\n  expected: ${expected}")
+endif()
+message(STATUS "${LIBRARY}: needs [${needed}], exports ${exported}")

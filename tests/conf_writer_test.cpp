@@ -1,0 +1,173 @@
+// The daemon's file and the bridge switches as sl_mcastSetParamToConf
+// writes them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "sandbox/sandbox.h"
+#include "support/daemon.h"
+#include "support/framework.h"
+#include "support/log_capture.h"
+#include "tervane/tervane.h"
+
+namespace {
+
+using testfw::file_text;
+
+class ConfWriterTest : public testfw::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    testfw::syslog_entries().clear();
+  }
+};
+
+constexpr const char* kClearedFile =
+    "mcast_grp_entries=\"\"\n"
+    "mcast_upstream=\"\"\n"
+    "mcast_upstream_wan=\"\"\n"
+    "mcast_downstream=\"\"\n"
+    "mcast_igmp_query_interval=\"0\"\n"
+    "mcast_igmp_query_resp_interval=\"0\"\n"
+    "mcast_igmp_last_mem_query_interval=\"0\"\n"
+    "mcast_igmp_last_mem_query_count=\"0\"\n"
+    "mcast_igmp_query_interval_status=\"0\"\n"
+    "mcast_igmp_query_resp_interval_status=\"0\"\n"
+    "mcast_igmp_last_mem_query_interval_status=\"0\"\n"
+    "mcast_igmp_last_mem_query_count_status=\"0\"\n"
+    "mcast_igmp_fast_leave_status=\"0\"\n"
+    "mcast_igmp_snooping_status=\"0\"\n"
+    "mcast_igmp_proxy_status=\"0\"\n"
+    "mcast_igmp_snooping_modee=\"0\"\n"
+    "mcast_mld_query_interval=\"0\"\n"
+    "mcast_mld_query_resp_interval=\"0\"\n"
+    "mcast_mld_last_mem_query_interval=\"0\"\n"
+    "mcast_mld_last_mem_query_count=\"0\"\n"
+    "mcast_mld_query_interval_status=\"0\"\n"
+    "mcast_mld_query_resp_interval_status=\"0\"\n"
+    "mcast_mld_last_mem_query_interval_status=\"0\"\n"
+    "mcast_mld_last_mem_query_count_status=\"0\"\n"
+    "mcast_mld_fast_leave_status=\"0\"\n"
+    "mcast_mld_snooping_status=\"0\"\n"
+    "mcast_mld_proxy_status=\"0\"\n"
+    "mcast_mld_snooping_mode=\"0\"\n";
+
+TEST_F(ConfWriterTest, ClearedRecordGivesTheGoldenFile) {
+  const McastConfig xCfg = {};
+  ASSERT_EQ(sl_mcastSetParamToConf(&xCfg), 0);
+  EXPECT_EQ(file_text(sandbox::kConfPath), kClearedFile);
+  EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "0");
+  EXPECT_EQ(file_text(sandbox::kMldSwitch), "0");
+  struct stat xStat = {};
+  ASSERT_EQ(stat(sandbox::kConfPath, &xStat), 0);
+  EXPECT_EQ(xStat.st_mode & 0777, 0644U);
+}
+
+TEST_F(ConfWriterTest, FullRecordWritesEveryValueInItsLine) {
+  McastConfig xCfg = {};
+  int32_t* pnField = &xCfg.mcast_igmp_query_interval;
+  for (int32_t i = 0; i < 24; ++i) {
+    pnField[i] = (i % 2 == 0 ? 1 : -1) * (i + 1) * 1000;  // each line its own number
+  }
+  xCfg.mcast_igmp_query_interval = INT32_MIN;
+  xCfg.mcast_mld_snooping_mode = INT32_MAX;
+  xCfg.mcast_igmp_snooping_status = 2;
+  xCfg.mcast_mld_snooping_status = -1;
+  strcpy(xCfg.mcast_grp_entries, "239.1.1.1");
+  strcpy(xCfg.mcast_upstream, "eth0,ptm0");
+  strcpy(xCfg.mcast_upstream_wan, "ptm0");
+  memset(xCfg.mcast_downstream, 'b', 255);
+  ASSERT_EQ(sl_mcastSetParamToConf(&xCfg), 0);
+  const std::string sExpected =
+      "mcast_grp_entries=\"239.1.1.1\"\n"
+      "mcast_upstream=\"eth0,ptm0\"\n"
+      "mcast_upstream_wan=\"ptm0\"\n"
+      "mcast_downstream=\"" + std::string(255, 'b') + "\"\n"
+      "mcast_igmp_query_interval=\"-2147483648\"\n"
+      "mcast_igmp_query_resp_interval=\"-2000\"\n"
+      "mcast_igmp_last_mem_query_interval=\"3000\"\n"
+      "mcast_igmp_last_mem_query_count=\"-4000\"\n"
+      "mcast_igmp_query_interval_status=\"5000\"\n"
+      "mcast_igmp_query_resp_interval_status=\"-6000\"\n"
+      "mcast_igmp_last_mem_query_interval_status=\"7000\"\n"
+      "mcast_igmp_last_mem_query_count_status=\"-8000\"\n"
+      "mcast_igmp_fast_leave_status=\"9000\"\n"
+      "mcast_igmp_snooping_status=\"2\"\n"
+      "mcast_igmp_proxy_status=\"11000\"\n"
+      "mcast_igmp_snooping_modee=\"-12000\"\n"
+      "mcast_mld_query_interval=\"13000\"\n"
+      "mcast_mld_query_resp_interval=\"-14000\"\n"
+      "mcast_mld_last_mem_query_interval=\"15000\"\n"
+      "mcast_mld_last_mem_query_count=\"-16000\"\n"
+      "mcast_mld_query_interval_status=\"17000\"\n"
+      "mcast_mld_query_resp_interval_status=\"-18000\"\n"
+      "mcast_mld_last_mem_query_interval_status=\"19000\"\n"
+      "mcast_mld_last_mem_query_count_status=\"-20000\"\n"
+      "mcast_mld_fast_leave_status=\"21000\"\n"
+      "mcast_mld_snooping_status=\"-1\"\n"
+      "mcast_mld_proxy_status=\"23000\"\n"
+      "mcast_mld_snooping_mode=\"2147483647\"\n";
+  EXPECT_EQ(file_text(sandbox::kConfPath), sExpected);
+  EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "2") << "the stored number, bare";
+  EXPECT_EQ(file_text(sandbox::kMldSwitch), "-1");
+}
+
+TEST_F(ConfWriterTest, TextsStopBeforeCharactersThatBreakTheFile) {
+  const struct {
+    const char* pcValue;
+    const char* pcWritten;
+  } axCases[] = {
+      {"eth0\"\nmcast_igmp_snooping_status=\"1", "eth0"},
+      {"eth0\r", "eth0"},
+      {"\"", ""},
+      {"eth0\nx", "eth0"},
+      {"eth0,ptm0", "eth0,ptm0"},
+  };
+  for (const auto& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcValue);
+    McastConfig xCfg = {};
+    strcpy(xCfg.mcast_upstream, xCase.pcValue);
+    ASSERT_EQ(sl_mcastSetParamToConf(&xCfg), 0);
+    std::string sExpected = kClearedFile;
+    sExpected.replace(sExpected.find("mcast_upstream=\"\""), 17,
+                      std::string("mcast_upstream=\"") + xCase.pcWritten + "\"");
+    EXPECT_EQ(file_text(sandbox::kConfPath), sExpected);
+  }
+}
+
+TEST_F(ConfWriterTest, UnopenableFileGivesMinusOneAndLeavesSwitches) {
+  unlibtervaneLogLevel = 7;
+  McastConfig xCfg = {};
+  xCfg.mcast_igmp_snooping_status = 1;
+  sandbox::write_file(sandbox::kIgmpSwitch, "keep");
+  // A planted link is not followed, whatever it points to.
+  sandbox::write_file("/tmp/target", "untouched");
+  ASSERT_EQ(symlink("/tmp/target", sandbox::kConfPath), 0);
+  EXPECT_EQ(sl_mcastSetParamToConf(&xCfg), -1);
+  EXPECT_EQ(file_text("/tmp/target"), "untouched");
+  EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "keep");
+  EXPECT_NE(testfw::syslog_text().find("MCAST >> Failed to open file :/tmp/mcast.conf  \n"),
+            std::string::npos);
+  EXPECT_EQ(testfw::syslog_entries().back().nPriority, 3);
+  unlink(sandbox::kConfPath);
+
+  ASSERT_EQ(mkdir(sandbox::kConfPath, 0755), 0);
+  EXPECT_EQ(sl_mcastSetParamToConf(&xCfg), -1);
+  EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "keep");
+}
+
+TEST_F(ConfWriterTest, MissingSwitchesAreSkippedSilently) {
+  unlibtervaneLogLevel = 7;
+  sandbox::remove_switches();
+  const McastConfig xCfg = {};
+  EXPECT_EQ(sl_mcastSetParamToConf(&xCfg), 0);
+  EXPECT_EQ(file_text(sandbox::kConfPath), kClearedFile);
+  EXPECT_FALSE(testfw::file_exists(sandbox::kIgmpSwitch));
+  EXPECT_FALSE(testfw::file_exists(sandbox::kMldSwitch));
+  ASSERT_EQ(testfw::syslog_entries().size(), 2U) << testfw::syslog_text();
+  EXPECT_NE(testfw::syslog_entries()[0].sText.find("}:MCAST >> Entered \n"), std::string::npos);
+  EXPECT_NE(testfw::syslog_entries()[1].sText.find("}:MCAST >> mcast config update done \n"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The log gate: levels and sinks, and the exact form of a standard-output
+// line.
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <regex>
+
+#include "boundary/boundary.h"
+#include "support/framework.h"
+#include "support/log_capture.h"
+#include "tervane/log.h"
+
+namespace {
+
+using testfw::capture_stdout;
+using testfw::syslog_entries;
+
+class LogTest : public testfw::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    syslog_entries().clear();
+  }
+};
+
+struct GateCase {
+  uint16_t unLevel;
+  uint16_t unMask;
+  uint16_t unMessage;
+  bool bSyslog;
+  bool bStdout;
+};
+
+TEST_F(LogTest, GatePassesByLevelAndSink) {
+  const GateCase axCases[] = {
+      {5, 1, TERVANE_LOG_ERROR, true, false},   {5, 1, TERVANE_LOG_INFO, false, false},
+      {5, 1, TERVANE_LOG_CRITICAL, true, false}, {7, 3, TERVANE_LOG_DEBUG, true, true},
+      {7, 2, TERVANE_LOG_INFO, false, true},    {1, 3, TERVANE_LOG_CRITICAL, false, false},
+      {0, 3, TERVANE_LOG_CRITICAL, false, false}, {7, 0, TERVANE_LOG_CRITICAL, false, false},
+      {7, 4, TERVANE_LOG_CRITICAL, false, false}, {2, 3, TERVANE_LOG_CRITICAL, true, true},
+      {2, 3, TERVANE_LOG_ERROR, false, false},  {6, 1, TERVANE_LOG_INFO, true, false},
+      {6, 1, TERVANE_LOG_DEBUG, false, false},
+  };
+  for (const GateCase& xCase : axCases) {
+    SCOPED_TRACE(testing::Message() << "level " << xCase.unLevel << " mask " << xCase.unMask
+                                    << " message " << xCase.unMessage);
+    unlibtervaneLogLevel = xCase.unLevel;
+    unlibtervaneLogType = xCase.unMask;
+    syslog_entries().clear();
+    const std::string sOut =
+        capture_stdout([&] { TERVANE_LOG(xCase.unMessage, "gate %d\n", 42); });
+    ASSERT_EQ(syslog_entries().size(), xCase.bSyslog ? 1U : 0U);
+    if (xCase.bSyslog) {
+      EXPECT_EQ(syslog_entries()[0].nPriority, xCase.unMessage);
+      EXPECT_NE(syslog_entries()[0].sText.find("}:gate 42\n"), std::string::npos);
+    }
+    EXPECT_EQ(sOut.find("gate 42") != std::string::npos, xCase.bStdout) << sOut;
+  }
+}
+
+int count_calls(int* pnCalls) { return ++*pnCalls; }
+
+TEST_F(LogTest, DisabledMessageEvaluatesNothing) {
+  int nCalls = 0;
+  MCAST_DEBUG("value %d\n", count_calls(&nCalls));
+  EXPECT_EQ(nCalls, 0);
+  unlibtervaneLogLevel = 7;
+  MCAST_DEBUG("value %d\n", count_calls(&nCalls));
+  EXPECT_EQ(nCalls, 1);
+}
+
+TEST_F(LogTest, StdoutLineHasColourTimeLevelPrefixAndReset) {
+  unlibtervaneLogLevel = 7;
+  unlibtervaneLogType = 2;
+  struct Case {
+    uint16_t unLevel;
+    const char* pcColour;
+    const char* pcName;
+  };
+  const Case axCases[] = {
+      {TERVANE_LOG_CRITICAL, "\\x1b\\[31m", "CRITICAL"},
+      {TERVANE_LOG_ERROR, "\\x1b\\[38;5;214m", "ERROR"},
+      {TERVANE_LOG_INFO, "\\x1b\\[0m", "INFO"},
+      {TERVANE_LOG_DEBUG, "\\x1b\\[0m", "DEBUG"},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcName);
+    int nLine = 0;
+    const std::string sOut = capture_stdout([&] {
+      nLine = __LINE__ + 1;
+      TERVANE_LOG(xCase.unLevel, "MCAST >> value :%d\n", 7);
+    });
+    const std::string sPattern = std::string("^") + xCase.pcColour +
+                                 "<[0-3][0-9]-[01][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9]> \\[" +
+                                 xCase.pcName + "\\] libtervane\\{operator\\(\\), " +
+                                 std::to_string(nLine) + "\\}:MCAST >> value :7\n\\x1b\\[0m$";
+    EXPECT_TRUE(std::regex_match(sOut, std::regex(sPattern))) << sOut;
+  }
+}
+
+TEST_F(LogTest, PrefixWithoutLocalTimeLeavesBracketsEmpty) {
+  char sPrefix[256];
+  sl_mcastLogPrefix(sPrefix, "\033[31m", nullptr, "CRITICAL");
+  EXPECT_STREQ(sPrefix, "\033[31m<> [CRITICAL] ");
+
+  struct tm xTime = {};
+  xTime.tm_mday = 5;
+  xTime.tm_mon = 2;
+  xTime.tm_year = 126;
+  xTime.tm_hour = 7;
+  xTime.tm_min = 8;
+  xTime.tm_sec = 9;
+  sl_mcastLogPrefix(sPrefix, "\033[0m", &xTime, "INFO");
+  EXPECT_STREQ(sPrefix, "\033[0m<05-03-2026 07:08:09> [INFO] ");
+}
+
+TEST_F(LogTest, BothSinksGetTheMessageSyslogFirst) {
+  unlibtervaneLogLevel = 7;
+  unlibtervaneLogType = 3;
+  size_t unSyslogBefore = 0;
+  const std::string sOut = capture_stdout([&] {
+    MCAST_ERROR("MCAST >> Failed to open file :%s  \n", "/tmp/mcast.conf");
+    unSyslogBefore = syslog_entries().size();
+  });
+  ASSERT_EQ(unSyslogBefore, 1U);
+  EXPECT_EQ(syslog_entries()[0].nPriority, 3);
+  EXPECT_NE(syslog_entries()[0].sText.find("libtervane{TestBody, "), std::string::npos);
+  EXPECT_NE(sOut.find("[ERROR] libtervane{TestBody, "), std::string::npos);
+  EXPECT_NE(sOut.find("}:MCAST >> Failed to open file :/tmp/mcast.conf  \n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// Modify: values laid over the stored settings, range tests, the extra
+// effects of 4, 18, 31 and 34, and what reaches the file and the daemon.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+
+#include "help_control.h"
+#include "journal.h"
+#include "sandbox/sandbox.h"
+#include "support/daemon.h"
+#include "support/framework.h"
+#include "support/lists.h"
+#include "support/log_capture.h"
+#include "tervane/tervane.h"
+
+namespace {
+
+using testfw::describe;
+using testfw::file_text;
+using testfw::Object;
+using testfw::read_list;
+
+constexpr const char* kTop = "Device.X_VENDOR_COM_Mcast";
+constexpr const char* kIgmp = "Device.X_VENDOR_COM_Mcast.IGMPParameters";
+constexpr const char* kMld = "Device.X_VENDOR_COM_Mcast.MLDParameters";
+
+struct Answer {
+  int32_t nStatus;
+  std::vector<Object> axObjects;  // the request's list afterwards
+};
+
+class ModifyTest : public testfw::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    testfw::syslog_entries().clear();
+  }
+  Answer modify(const std::vector<Object>& axObjects, uint16_t unId = 9) {
+    SlRequest xReq = {};
+    xReq.unId = unId;
+    xReq.unOps = 2;
+    xReq.pxObjList = testfw::make_list(axObjects);
+    sl_mcast_handler(testfw::to_call(), &xReq);
+    Answer xAnswer{xReq.nStatus, read_list(xReq.pxObjList)};
+    testfw::free_list(xReq.pxObjList);
+    return xAnswer;
+  }
+  // The value of a line of the written file, or "(none)".
+  static std::string conf_value(const std::string& sKey) {
+    const std::string sText = file_text(sandbox::kConfPath);
+    const size_t unAt = sText.find("\n" + sKey + "=\"");
+    const size_t unStart = sText.compare(0, sKey.size() + 2, sKey + "=\"") == 0
+                               ? sKey.size() + 2
+                               : (unAt == std::string::npos ? unAt : unAt + sKey.size() + 3);
+    if (unStart == std::string::npos) {
+      return "(none)";
+    }
+    return sText.substr(unStart, sText.find('"', unStart) - unStart);
+  }
+  static std::string journal() { return platform_journal_text(); }
+};
+
+struct ValueCase {
+  int16_t nId;
+  std::string sValue;
+  int32_t nStatus;
+  const char* pcKey;      // file line to check after success
+  const char* pcWritten;  // its value
+  const char* pcMessage;  // error message after failure
+};
+
+constexpr const char* kResp = "Query Responce interval is out of range !!";
+constexpr const char* kInterval = "Last Membership Query Interval is out of range !!";
+constexpr const char* kCount = "Last Membership Query Count is out of range !!";
+constexpr const char* kBadChar = "Invalid character in value !!";
+
+TEST_F(ModifyTest, ValuesAreRangeTestedAndStored) {
+  const ValueCase axCases[] = {
+      {10, "1", 0, "mcast_igmp_query_resp_interval", "1", nullptr},
+      {10, "125", 0, "mcast_igmp_query_resp_interval", "125", nullptr},
+      {10, "126", -217, nullptr, nullptr, kResp},
+      {10, "0", -217, nullptr, nullptr, kResp},
+      {10, "", -217, nullptr, nullptr, kResp},
+      {10, "abc", -217, nullptr, nullptr, kResp},
+      {10, "12abc", 0, "mcast_igmp_query_resp_interval", "12", nullptr},
+      {10, " 7", 0, "mcast_igmp_query_resp_interval", "7", nullptr},
+      {10, "4294967297", -217, nullptr, nullptr, kResp},
+      {23, "125", 0, "mcast_mld_query_resp_interval", "125", nullptr},
+      {23, "126", -217, nullptr, nullptr, kResp},
+      {11, "3600", 0, "mcast_igmp_last_mem_query_interval", "3600", nullptr},
+      {11, "3601", -217, nullptr, nullptr, kInterval},
+      {24, "1", 0, "mcast_mld_last_mem_query_interval", "1", nullptr},
+      {24, "3601", -217, nullptr, nullptr, kInterval},
+      {24, "-1", -217, nullptr, nullptr, kInterval},
+      {12, "10", 0, "mcast_igmp_last_mem_query_count", "10", nullptr},
+      {12, "11", -217, nullptr, nullptr, kCount},
+      {25, "1", 0, "mcast_mld_last_mem_query_count", "1", nullptr},
+      {25, "10", 0, "mcast_mld_last_mem_query_count", "10", nullptr},
+      {25, "11", -217, nullptr, nullptr, kCount},
+      {25, "0", -217, nullptr, nullptr, kCount},
+      {9, "-5", 0, "mcast_igmp_query_interval", "-5", nullptr},
+      {22, "99999", 0, "mcast_mld_query_interval", "99999", nullptr},
+      {20, "3", 0, "mcast_igmp_snooping_modee", "3", nullptr},
+      {30, "1", 0, "mcast_mld_fast_leave_status", "1", nullptr},
+      {2, std::string(300, 'g'), 0, "mcast_grp_entries", nullptr, nullptr},
+      {3, "ppp0", 0, "mcast_upstream", "ppp0", nullptr},
+      {5, "br0,br1", 0, "mcast_downstream", "br0,br1", nullptr},
+      {2, "a\"b", -217, nullptr, nullptr, kBadChar},
+      {3, "eth0\nmcast_igmp_snooping_status=\"1", -217, nullptr, nullptr, kBadChar},
+      {4, "eth0\r", -217, nullptr, nullptr, kBadChar},
+      {5, "br0\n", -217, nullptr, nullptr, kBadChar},
+  };
+  for (const ValueCase& xCase : axCases) {
+    SCOPED_TRACE(testing::Message() << "id " << xCase.nId << " value [" << xCase.sValue << "]");
+    sandbox::reset();
+    platform_journal_clear();
+    const Answer xAnswer = modify({{kIgmp, {{xCase.nId, "Param", xCase.sValue}}}});
+    EXPECT_EQ(xAnswer.nStatus, xCase.nStatus);
+    if (xCase.nStatus == 0) {
+      EXPECT_EQ(conf_value(xCase.pcKey),
+                xCase.pcWritten != nullptr ? xCase.pcWritten : std::string(255, 'g'));
+      EXPECT_EQ(std::count(file_text(sandbox::kConfPath).begin(),
+                           file_text(sandbox::kConfPath).end(), '\n'),
+                28);
+    } else {
+      EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath)) << "nothing written";
+      EXPECT_EQ(journal().find("scapi_"), std::string::npos) << "no signal";
+      ASSERT_EQ(xAnswer.axObjects.size(), 1U);
+      EXPECT_EQ(describe(xAnswer.axObjects),
+                std::string(kIgmp) + "{-217:Param=" + xCase.pcMessage + "};");
+    }
+  }
+}
+
+TEST_F(ModifyTest, RejectedValueAfterAValidOneReplacesEveryObject) {
+  const Answer xAnswer = modify({{kTop, {{3, "UpStreamIntrf", "ppp0"}}},
+                                 {kIgmp,
+                                  {{9, "QueryInterval", "60"},
+                                   {10, "QueryResponseInterval", "200"},
+                                   {11, "LastMemberQueryInterval", "5000"}}}});
+  EXPECT_EQ(xAnswer.nStatus, -217);
+  EXPECT_EQ(describe(xAnswer.axObjects),
+            std::string(kTop) + "{-217:QueryResponseInterval=" + kResp + "};" + kIgmp +
+                "{-217:QueryResponseInterval=" + kResp + "};");
+  EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
+}
+
+TEST_F(ModifyTest, FailedLoadAnswersWithGenericErrorObjects) {
+  testfw::db().nFailWith = 1;
+  unlibtervaneLogLevel = 3;
+  SlRequest xReq = {};
+  xReq.unOps = 2;
+  xReq.pxObjList = testfw::make_list({{kIgmp, {{9, "QueryInterval", "60"}}}, {kMld, {}}});
+  sl_mcast_handler(testfw::to_call(), &xReq);
+  EXPECT_EQ(xReq.nStatus, -251);
+  EXPECT_EQ(xReq.pxObjList->nErrCode, -251);
+  EXPECT_EQ(describe(read_list(xReq.pxObjList)), std::string(kIgmp) + "{};" + kMld + "{};");
+  EXPECT_NE(testfw::syslog_text().find(
+                "}:GET Objlist from DB failed for Obj: Device.X_VENDOR_COM_Mcast\n"),
+            std::string::npos);
+  EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
+  testfw::free_list(xReq.pxObjList);
+}
+
+TEST_F(ModifyTest, SnoopingSwitchesBothProtocolsAndEchoesTheOther) {
+  struct Case {
+    int16_t nId;
+    const char* pcObject;
+    const char* pcOther;
+  };
+  for (const Case& xCase : {Case{18, kIgmp, kMld}, Case{31, kMld, kIgmp}}) {
+    SCOPED_TRACE(xCase.nId);
+    sandbox::reset();
+    const Answer xAnswer = modify({{xCase.pcObject, {{xCase.nId, "SnoopingStatus", "1"}}}});
+    EXPECT_EQ(xAnswer.nStatus, 0);
+    EXPECT_EQ(describe(xAnswer.axObjects), std::string(xCase.pcObject) +
+                                               "{" + std::to_string(xCase.nId) +
+                                               ":SnoopingStatus=1};" + xCase.pcOther +
+                                               "{0:SnoopingStatus=1};");
+    EXPECT_EQ(conf_value("mcast_igmp_snooping_status"), "1");
+    EXPECT_EQ(conf_value("mcast_mld_snooping_status"), "1");
+    EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "1");
+    EXPECT_EQ(file_text(sandbox::kMldSwitch), "1");
+    const std::string sPids = testfw::daemon_pids();
+    ASSERT_FALSE(sPids.empty()) << "snooping on starts the daemon";
+    EXPECT_EQ(testfw::policy_of(atoi(sPids.c_str())), SCHED_RR);
+  }
+}
+
+TEST_F(ModifyTest, FailedSnoopingEchoStopsWithoutErrorObjects) {
+  // Allocations of the request: DB list, three objects with 28 parameters,
+  // then the echo object.
+  std::vector<Object> axAsked = {{kTop, {{4, "UpStreamWanIntrf", "ppp0"}}},
+                                 {kIgmp, {{18, "SnoopingStatus", "1"}}}};
+  SlRequest xReq = {};
+  xReq.unOps = 2;
+  xReq.pxObjList = testfw::make_list(axAsked);
+  // Database answer: head + 3 objects + 28 parameters; then "UpStreamIntrf".
+  help_test_fail_allocation(1 + 3 + 28 + 1 + 1);
+  sl_mcast_handler(testfw::to_call(), &xReq);
+  help_test_fail_allocation(0);
+  EXPECT_EQ(xReq.nStatus, -212);
+  EXPECT_EQ(describe(read_list(xReq.pxObjList)),
+            std::string(kTop) + "{4:UpStreamWanIntrf=ppp0,0:UpStreamIntrf=ppp0};" + kIgmp +
+                "{18:SnoopingStatus=1};");
+  EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
+  EXPECT_EQ(journal().find("scapi_"), std::string::npos);
+  testfw::free_list(xReq.pxObjList);
+}
+
+TEST_F(ModifyTest, UpstreamWanIsRebuiltAndEchoed) {
+  for (const char* pcValue : {",ppp0,,eth0,", ""}) {
+    SCOPED_TRACE(pcValue);
+    sandbox::reset();
+    const Answer xAnswer = modify({{kTop, {{4, "UpStreamWanIntrf", pcValue}}}});
+    EXPECT_EQ(xAnswer.nStatus, 0);
+    const std::string sRebuilt = *pcValue != '\0' ? "ppp0,eth0" : "";
+    EXPECT_EQ(conf_value("mcast_upstream_wan"), sRebuilt);
+    EXPECT_EQ(conf_value("mcast_upstream"), sRebuilt);
+    EXPECT_EQ(describe(xAnswer.axObjects), std::string(kTop) + "{4:UpStreamWanIntrf=" + pcValue +
+                                               ",0:UpStreamIntrf=" + pcValue + "};");
+  }
+}
+
+TEST_F(ModifyTest, GeneralQueryEndsTheRequestWithASignalOnly) {
+  const pid_t nDaemon = testfw::start_daemon();
+  const Answer xAnswer = modify({{kIgmp, {{9, "QueryInterval", "60"}}},
+                                 {kTop, {{34, "ForceGeneralQuery", "1"}, {10, "Q", "999"}}},
+                                 {kMld, {{31, "SnoopingStatus", "1"}}}});
+  EXPECT_EQ(xAnswer.nStatus, 0);
+  EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath)) << "no file written";
+  EXPECT_EQ(xAnswer.axObjects.size(), 3U) << "nothing echoed: 31 was never reached";
+  EXPECT_NE(journal().find("scapi_killAll mcastd " + std::to_string(SIGUSR1) + " -> 0"),
+            std::string::npos);
+  EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos);
+  EXPECT_TRUE(testfw::wait_for([&] {
+    return testfw::daemon_journal().find(std::to_string(nDaemon) + " general query") !=
+           std::string::npos;
+  }));
+  EXPECT_EQ(testfw::daemon_pids(), std::to_string(nDaemon));
+  EXPECT_EQ(testfw::daemon_journal().find(" signal 2 "), std::string::npos);
+}
+
+TEST_F(ModifyTest, UnknownIdentifiersAreSkippedAndTheRestApplied) {
+  unlibtervaneLogLevel = 6;
+  const Answer xAnswer =
+      modify({{kIgmp, {{21, "X", "1"}, {6, "Y", "1"}, {9, "QueryInterval", "33"}}}});
+  EXPECT_EQ(xAnswer.nStatus, 0);
+  EXPECT_EQ(conf_value("mcast_igmp_query_interval"), "33");
+  size_t unInvalid = 0;
+  for (const testfw::SyslogEntry& xEntry : testfw::syslog_entries()) {
+    unInvalid += xEntry.sText.ends_with(
+                     std::string("}:Invalid Object Received at tervane SL:") + kIgmp)
+                     ? 1U
+                     : 0U;
+  }
+  EXPECT_EQ(unInvalid, 2U);
+  EXPECT_NE(testfw::syslog_text().find("}:MCAST >> MODIFY function :21\n"), std::string::npos);
+}
+
+TEST_F(ModifyTest, EmptyRequestWritesTheStoredSettingsAndSignals) {
+  const pid_t nDaemon = testfw::start_daemon();
+  const Answer xAnswer = modify({});
+  EXPECT_EQ(xAnswer.nStatus, 0);
+  EXPECT_EQ(conf_value("mcast_upstream_wan"), "eth0");
+  EXPECT_EQ(conf_value("mcast_downstream"), "br0");
+  EXPECT_NE(journal().find("scapi_killAll mcastd 2 -> 0"), std::string::npos);
+  EXPECT_TRUE(testfw::wait_for([] { return testfw::daemon_pids().empty(); }))
+      << "all switches off: stopped, not started again";
+  EXPECT_NE(testfw::daemon_journal().find(std::to_string(nDaemon) + " signal 2 SIGINT"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// Notifications end to end: which list goes back, what the file holds and
+// what the daemon saw.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+
+#include "help_control.h"
+#include "journal.h"
+#include "sandbox/sandbox.h"
+#include "support/daemon.h"
+#include "support/framework.h"
+#include "support/lists.h"
+#include "support/log_capture.h"
+#include "tervane/tervane.h"
+
+namespace {
+
+using testfw::daemon_journal;
+using testfw::file_text;
+using testfw::NotifyParams;
+
+constexpr uint32_t kReadSelf = 0x04000000;
+
+struct Outcome {
+  int32_t nStatus;
+  bool bHandedBack;
+  std::string sWanList;     // parameter 4 of the handed-back list
+  std::string sDownstream;  // parameter 5 of it
+};
+
+class NotifyTest : public testfw::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    testfw::syslog_entries().clear();
+  }
+  Outcome notify(uint32_t unId, const std::vector<std::pair<std::string, std::string>>& axParams) {
+    NotifyParams xParams(axParams);
+    SlRequest xReq = {};
+    xReq.unOps = 16;
+    xReq.unNotifyId = unId;
+    xReq.pxParamList = xParams.head();
+    const int32_t nRet = sl_mcast_handler(testfw::to_call(), &xReq);
+    EXPECT_EQ(nRet, xReq.nStatus);
+    Outcome xOut{xReq.nStatus, xReq.pxObjList != nullptr, "(none)", "(none)"};
+    if (xReq.pxObjList != nullptr) {
+      for (const testfw::Object& xObj : testfw::read_list(xReq.pxObjList)) {
+        for (const testfw::Param& xParam : xObj.axParams) {
+          if (xParam.nId == 4) {
+            xOut.sWanList = xParam.sValue;
+          } else if (xParam.nId == 5) {
+            xOut.sDownstream = xParam.sValue;
+          }
+        }
+      }
+      testfw::free_list(xReq.pxObjList);
+    }
+    return xOut;
+  }
+  static std::string conf_line(const std::string& sKey) {
+    const std::string sText = file_text(sandbox::kConfPath);
+    const size_t unAt = sText.find(sKey + "=\"");
+    if (unAt == std::string::npos) {
+      return "(none)";
+    }
+    const size_t unStart = unAt + sKey.size() + 2;
+    return sText.substr(unStart, sText.find('"', unStart) - unStart);
+  }
+  static std::string journal() { return platform_journal_text(); }
+  // A running daemon and snooping on, so that a restart can be seen.
+  static pid_t running_daemon() {
+    testfw::set_stored(18, "1");
+    return testfw::start_daemon();
+  }
+  static bool restarted_after(pid_t nOld, const char* pcSignal) {
+    const std::string sPids = testfw::daemon_pids();
+    return daemon_journal().find(std::to_string(nOld) + " signal " + pcSignal) !=
+               std::string::npos &&
+           !sPids.empty() && atoi(sPids.c_str()) != nOld &&
+           testfw::policy_of(atoi(sPids.c_str())) == SCHED_RR;
+  }
+};
+
+TEST_F(NotifyTest, IdentifiersOutsideTheTableTouchNothing) {
+  unlibtervaneLogLevel = 7;
+  for (uint32_t unId : {0U, 1U, 4U, 75U, 135U, 0xFFFFFFFFU}) {
+    SCOPED_TRACE(unId);
+    testfw::syslog_entries().clear();
+    const Outcome xOut = notify(unId, {{"conn_ifname", "eth0"}});
+    EXPECT_EQ(xOut.nStatus, 0);
+    EXPECT_FALSE(xOut.bHandedBack);
+    EXPECT_EQ(testfw::db().nReads, 0);
+    EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
+    ASSERT_EQ(testfw::syslog_entries().size(), 1U) << testfw::syslog_text();
+    EXPECT_NE(testfw::syslog_entries()[0].sText.find("}:MCAST >> NOTIFY function\n"),
+              std::string::npos);
+  }
+}
+
+TEST_F(NotifyTest, NoObjectListIsMinusOne) {
+  help_test_fail_allocation(1);
+  const Outcome xOut = notify(58, {{"conn_ifname", "eth0"}});
+  EXPECT_EQ(xOut.nStatus, -1);
+  EXPECT_FALSE(xOut.bHandedBack);
+  EXPECT_EQ(testfw::db().nReads, 0);
+}
+
+TEST_F(NotifyTest, WanRemovalTakesTheInterfaceOutEverywhere) {
+  testfw::set_stored(4, "eth0,ppp0,ptm0");
+  testfw::set_stored(3, "ppp0");
+  const pid_t nOld = running_daemon();
+  for (uint32_t unId : {58U, 103U}) {
+    SCOPED_TRACE(unId);
+    const Outcome xOut = notify(unId, {{"other", "x"}, {"conn_ifname", "ppp0"}});
+    EXPECT_EQ(xOut.nStatus, 0);
+    EXPECT_TRUE(xOut.bHandedBack);
+    EXPECT_EQ(xOut.sWanList, "eth0,ptm0");
+    EXPECT_EQ(conf_line("mcast_upstream_wan"), "eth0,ptm0");
+    EXPECT_EQ(conf_line("mcast_upstream"), "eth0,ptm0");
+    EXPECT_EQ(conf_line("mcast_downstream"), "br0");
+  }
+  EXPECT_TRUE(restarted_after(nOld, "2 SIGINT")) << daemon_journal();
+  EXPECT_EQ(testfw::db().aunFlagsSeen.at(0), kReadSelf) << "the object read sets the bit";
+  EXPECT_EQ(testfw::db().aunFlagsSeen.at(1), 0U) << "the settings load does not";
+}
+
+TEST_F(NotifyTest, WanDownKeepsAUserChosenUpstream) {
+  struct Case {
+    uint32_t unId;
+    const char* pcUserUpstream;
+    bool bRemoved;
+  };
+  const Case axCases[] = {{74, "ppp0", false}, {74, "", true}, {74, "0", true},
+                          {58, "ppp0", true},  {103, "a1", true}};
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(testing::Message() << xCase.unId << " upstream [" << xCase.pcUserUpstream << "]");
+    sandbox::reset();
+    testfw::set_stored(4, "eth0,ppp0");
+    testfw::set_stored(3, xCase.pcUserUpstream);
+    const Outcome xOut = notify(xCase.unId, {{"conn_ifname", "eth0"}});
+    EXPECT_EQ(xOut.nStatus, 0);
+    EXPECT_EQ(xOut.bHandedBack, xCase.bRemoved);
+    EXPECT_EQ(testfw::file_exists(sandbox::kConfPath), xCase.bRemoved);
+    if (xCase.bRemoved) {
+      EXPECT_EQ(xOut.sWanList, "ppp0");
+    }
+  }
+}
+
+TEST_F(NotifyTest, MembershipIsASubstringTest) {
+  struct Case {
+    const char* pcWanList;
+    std::vector<std::pair<std::string, std::string>> axParams;
+    bool bFound;
+    const char* pcAfter;
+  };
+  const Case axCases[] = {
+      {"eth0.5", {{"conn_ifname", "eth0"}}, true, "eth0.5"},
+      {"eth1", {{"conn_ifname", "eth0"}}, false, nullptr},
+      {"eth0", {}, true, "eth0"},        // absent name reads "0"
+      {"eth1", {}, false, nullptr},
+      {"eth0", {{"conn_ifname", "eth0"}, {"conn_ifname", "eth9"}}, false, nullptr},  // last wins
+      {"eth0", {{"conn_ifname", ""}}, true, "eth0"},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWanList);
+    sandbox::reset();
+    testfw::syslog_entries().clear();
+    testfw::set_stored(4, xCase.pcWanList);
+    const Outcome xOut = notify(58, xCase.axParams);
+    EXPECT_EQ(xOut.nStatus, 0);
+    EXPECT_EQ(xOut.bHandedBack, xCase.bFound);
+    if (xCase.bFound) {
+      EXPECT_EQ(xOut.sWanList, xCase.pcAfter);
+      EXPECT_EQ(conf_line("mcast_upstream_wan"), xCase.pcAfter);
+    } else {
+      EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
+      EXPECT_NE(testfw::syslog_text().find("is not Found  ... IGNORING ..."), std::string::npos);
+    }
+  }
+}
+
+TEST_F(NotifyTest, FailedReadsDropOrHandBackAsTheyCome) {
+  testfw::set_stored(4, "eth0,ppp0");
+  testfw::set_stored(5, "br0,br1");
+  const pid_t nDaemon = running_daemon();
+  struct Case {
+    uint32_t unId;
+    const char* pcParam;
+    const char* pcName;
+    int nFailRead;
+    int32_t nStatus;
+    bool bHandedBack;
+  };
+  const Case axCases[] = {
+      {58, "conn_ifname", "ppp0", 1, 0, false},     // the object read
+      {58, "conn_ifname", "ppp0", 2, -1, true},     // the settings load, after the edit
+      {134, "bridge_connname", "br1", 1, 0, false},
+      {134, "bridge_connname", "br1", 2, -1, true},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(testing::Message() << xCase.unId << " read " << xCase.nFailRead);
+    testfw::db().nReads = 0;
+    testfw::db().nFailRead = xCase.nFailRead;
+    const Outcome xOut = notify(xCase.unId, {{xCase.pcParam, xCase.pcName}});
+    EXPECT_EQ(xOut.nStatus, xCase.nStatus);
+    EXPECT_EQ(xOut.bHandedBack, xCase.bHandedBack);
+    if (xCase.bHandedBack) {
+      EXPECT_EQ(xCase.unId == 58 ? xOut.sWanList : xOut.sDownstream,
+                xCase.unId == 58 ? "eth0" : "br0")
+          << "the edit is handed back";
+    }
+  }
+  EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
+  EXPECT_EQ(testfw::daemon_pids(), std::to_string(nDaemon)) << "no signal";
+  EXPECT_EQ(journal().find("scapi_"), std::string::npos);
+}
+
+TEST_F(NotifyTest, BridgeRemovalChangesOnlyTheDownstream) {
+  testfw::set_stored(5, "br0,br1,br0");
+  testfw::set_stored(4, "eth0");
+  testfw::set_stored(3, "ppp0");
+  const pid_t nOld = running_daemon();
+  const Outcome xOut = notify(134, {{"bridge_connname", "br0"}});
+  EXPECT_EQ(xOut.nStatus, 0);
+  EXPECT_TRUE(xOut.bHandedBack);
+  EXPECT_EQ(xOut.sDownstream, "br1");
+  EXPECT_EQ(xOut.sWanList, "eth0");
+  EXPECT_EQ(conf_line("mcast_downstream"), "br1");
+  EXPECT_EQ(conf_line("mcast_upstream_wan"), "eth0");
+  EXPECT_EQ(conf_line("mcast_upstream"), "eth0") << "loaded as the database has it";
+  EXPECT_TRUE(restarted_after(nOld, "2 SIGINT"));
+
+  testfw::syslog_entries().clear();
+  unlibtervaneLogLevel = 3;
+  const Outcome xMissing = notify(134, {{"bridge_connname", "br7"}});
+  EXPECT_FALSE(xMissing.bHandedBack);
+  EXPECT_NE(testfw::syslog_text().find("}:br_iface_name:br7 is not Found  ... IGNORING ...\n"),
+            std::string::npos);
+}
+
+TEST_F(NotifyTest, DefaultWanUpAtStartUpBecomesUpstreamAndRestarts) {
+  testfw::set_stored(3, "");
+  testfw::set_stored(4, "");
+  const pid_t nOld = running_daemon();
+  const Outcome xOut = notify(2, {{"conn_ifname", "ptm0"}});
+  EXPECT_EQ(xOut.nStatus, 0);
+  EXPECT_TRUE(xOut.bHandedBack);
+  EXPECT_EQ(xOut.sWanList, "ptm0");
+  EXPECT_EQ(conf_line("mcast_upstream"), "ptm0");
+  EXPECT_EQ(conf_line("mcast_upstream_wan"), "ptm0");
+  // The modify handler sends nothing (the name came from conn_ifname); the
+  // status handler finds ptm0 in parameter 4 and restarts with SIGINT.
+  EXPECT_EQ(daemon_journal().find(" signal 1 SIGHUP"), std::string::npos);
+  EXPECT_TRUE(restarted_after(nOld, "2 SIGINT")) << daemon_journal();
+  EXPECT_EQ(testfw::db().nReads, 3) << "object read, modify's load, status handler's load";
+}
+
+TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
+  struct Case {
+    const char* pcName;
+    std::vector<std::pair<std::string, std::string>> axParams;
+    const char* pcUserUpstream;
+    std::string sUpstream;  // empty: nothing changes
+    bool bSighup;
+  };
+  const std::string s300(300, 'n');
+  const Case axCases[] = {
+      {"up", {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "Up"}}, "", "nas0", true},
+      {"up with a one-character user upstream",
+       {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "Up"}}, "0", "nas0", true},
+      {"status up in lower case", {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "up"}}, "",
+       "nas0", false},
+      {"status absent", {{"new_conn_ifname", "nas0"}}, "", "nas0", false},
+      {"no new name: conn_ifname at boot-up",
+       {{"conn_ifname", "eth4"}, {"new_wanstatus", "Up"}}, "", "eth4", false},
+      {"user chose an upstream", {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "Up"}}, "a1",
+       "", false},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcName);
+    sandbox::reset();
+    testfw::set_stored(3, xCase.pcUserUpstream);
+    testfw::set_stored(4, "old0");
+    const pid_t nDaemon = running_daemon();
+    const Outcome xOut = notify(89, xCase.axParams);
+    EXPECT_EQ(xOut.nStatus, 0);
+    EXPECT_TRUE(xOut.bHandedBack);
+    if (xCase.sUpstream.empty()) {
+      EXPECT_EQ(xOut.sWanList, "old0");
+      EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
+    } else {
+      EXPECT_EQ(xOut.sWanList, xCase.sUpstream);
+      EXPECT_EQ(conf_line("mcast_upstream"), xCase.sUpstream);
+      EXPECT_EQ(conf_line("mcast_upstream_wan"), xCase.sUpstream);
+    }
+    EXPECT_TRUE(testfw::wait_for([&] {
+      return (daemon_journal().find(std::to_string(nDaemon) + " signal 1 SIGHUP") !=
+              std::string::npos) == xCase.bSighup;
+    }));
+    if (xCase.bSighup) {
+      EXPECT_NE(daemon_journal().find(std::to_string(nDaemon) + " signal 1 SIGHUP"),
+                std::string::npos);
+    }
+  }
+
+  sandbox::reset();
+  testfw::set_stored(3, "");
+  const Outcome xLong = notify(89, {{"new_conn_ifname", s300}});
+  EXPECT_EQ(xLong.sWanList, s300) << "the whole name goes back";
+  EXPECT_EQ(conf_line("mcast_upstream"), std::string(255, 'n'));
+  EXPECT_EQ(conf_line("mcast_upstream_wan"), std::string(255, 'n'));
+}
+
+TEST_F(NotifyTest, WanStatusRestartsOnlyForAnUpstreamWan) {
+  testfw::set_stored(4, "eth0,ptm0");
+  for (uint32_t unId : {3U, 73U, 100U}) {
+    SCOPED_TRACE(unId);
+    sandbox::reset();
+    const pid_t nOld = running_daemon();
+    const Outcome xIn = notify(unId, {{"conn_ifname", "ptm0"}});
+    EXPECT_EQ(xIn.nStatus, 0);
+    EXPECT_FALSE(xIn.bHandedBack);
+    EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath)) << "the status handler writes no file";
+    EXPECT_TRUE(restarted_after(nOld, "2 SIGINT")) << daemon_journal();
+
+    platform_journal_clear();
+    const Outcome xOut = notify(unId, {{"conn_ifname", "nas9"}});
+    EXPECT_EQ(xOut.nStatus, 0);
+    EXPECT_EQ(journal().find("scapi_"), std::string::npos);
+  }
+}
+
+}  // namespace

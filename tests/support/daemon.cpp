@@ -1,0 +1,65 @@
+#include "support/daemon.h"
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "sandbox/sandbox.h"
+
+namespace testfw {
+
+std::string file_text(const char* pcPath) {
+  std::string sText;
+  sandbox::read_file(pcPath, sText);
+  return sText;
+}
+
+bool file_exists(const char* pcPath) { return access(pcPath, F_OK) == 0; }
+
+bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs) {
+  for (int nWaited = 0; nWaited < nTimeoutMs; nWaited += 5) {
+    if (fnReady()) {
+      return true;
+    }
+    usleep(5000);
+  }
+  return fnReady();
+}
+
+pid_t start_daemon() {
+  const pid_t nChild = fork();
+  if (nChild == 0) {
+    execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  wait_for([&] { return atoi(file_text(sandbox::kPidPath).c_str()) == nChild; });
+  return nChild;
+}
+
+std::string daemon_pids() { return sandbox::pids_named("mcastd"); }
+
+std::string daemon_journal() { return file_text(sandbox::kDaemonJournal); }
+
+int policy_of(pid_t nPid, int* pnPriority) {
+  struct sched_param xParam = {};
+  if (sched_getparam(nPid, &xParam) != 0) {
+    return -1;
+  }
+  if (pnPriority != nullptr) {
+    *pnPriority = xParam.sched_priority;
+  }
+  return sched_getscheduler(nPid);
+}
+
+void plant_fixed_pid_file(const std::string& sText) {
+  sandbox::write_file("/run/fixed-pid", sText);
+  sandbox::write_file(sandbox::kPidPath, "");
+  mount("/run/fixed-pid", sandbox::kPidPath, nullptr, MS_BIND, nullptr);
+  mount(nullptr, sandbox::kPidPath, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+}
+
+}  // namespace testfw

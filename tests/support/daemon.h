@@ -1,0 +1,29 @@
+// The stand-in daemon as tests see it.
+#ifndef TERVANE_TEST_DAEMON_H
+#define TERVANE_TEST_DAEMON_H
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+namespace testfw {
+
+// Starts mcastd on /tmp/mcast.conf as the library would, and returns its
+// pid once its pid file names it.
+pid_t start_daemon();
+// Pids of running daemons, separated by blanks.
+std::string daemon_pids();
+// The daemon journal: "PID event" lines.
+std::string daemon_journal();
+bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs = 3000);
+// The scheduling policy and priority of pid, or -1.
+int policy_of(pid_t nPid, int* pnPriority = nullptr);
+std::string file_text(const char* pcPath);
+bool file_exists(const char* pcPath);
+// Makes /var/run/mcastd.pid hold sText and refuse every writer.
+void plant_fixed_pid_file(const std::string& sText);
+
+}  // namespace testfw
+
+#endif

@@ -1,0 +1,55 @@
+// A small stand-in framework for the tests: a database of objects with
+// numbered parameters that pfnDbGet answers from, and a log setting.
+#ifndef TERVANE_TEST_FRAMEWORK_H
+#define TERVANE_TEST_FRAMEWORK_H
+
+#include <gtest/gtest.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "tervane/records.h"
+
+namespace testfw {
+
+struct Param {
+  int16_t nId;
+  std::string sName;
+  std::string sValue;
+};
+
+struct Object {
+  std::string sName;
+  std::vector<Param> axParams;
+};
+
+struct Database {
+  std::vector<Object> axObjects;
+  int32_t nFailWith = 0;        // pfnDbGet answers this when non-zero
+  int nFailRead = 0;            // only this read (1 = the first) fails, with -1
+  uint32_t unLogSetting = 0;    // pfnGetLogSetting's answer
+  int nReads = 0;
+  std::vector<uint32_t> aunFlagsSeen;  // the head's flags at each read
+};
+
+Database& db();
+SlToCall* to_call();
+
+// The database a gateway starts with: every parameter, snooping off.
+std::vector<Object> default_objects();
+// Sets one stored value by identifier.
+void set_stored(int16_t nId, const std::string& sValue);
+
+// Resets the sandbox, the log globals, the journal and the database.
+class SandboxTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  int32_t nLiveAtStart_ = 0;
+  bool bCheckLeaks_ = true;
+};
+
+}  // namespace testfw
+
+#endif

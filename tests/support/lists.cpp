@@ -1,0 +1,81 @@
+#include "support/lists.h"
+
+#include <string.h>
+
+#include "tervane/platform.h"
+
+namespace testfw {
+
+ObjList* make_list(const std::vector<Object>& axObjects) {
+  auto* pxHead = static_cast<ObjList*>(help_calloc(1, sizeof(ObjList), __FILE__, __LINE__));
+  pxHead->pxNext = pxHead;
+  pxHead->pxPrev = pxHead;
+  pxHead->xParamList.pxNext = &pxHead->xParamList;
+  for (const Object& xObj : axObjects) {
+    ObjList* pxObj = help_addObjList(pxHead, xObj.sName.c_str(), 0, 0, 4, 0);
+    for (const Param& xParam : xObj.axParams) {
+      help_addParamList(pxObj, xParam.sName.c_str(), xParam.nId, xParam.sValue.c_str(), 0);
+    }
+  }
+  return pxHead;
+}
+
+void free_list(ObjList* pxList) {
+  if (pxList != nullptr) {
+    help_delObj(pxList, 4, 3);
+  }
+}
+
+std::vector<Object> read_list(const ObjList* pxList) {
+  std::vector<Object> axObjects;
+  if (pxList == nullptr) {
+    return axObjects;
+  }
+  for (const ObjList* pxObj = pxList->pxNext; pxObj != pxList; pxObj = pxObj->pxNext) {
+    Object xObj{pxObj->sObjName, {}};
+    const ParamList* pxHead = &pxObj->xParamList;
+    for (const ParamList* pxParam = pxHead->pxNext; pxParam != pxHead;
+         pxParam = pxParam->pxNext) {
+      xObj.axParams.push_back({pxParam->nParamId, pxParam->sParamName, pxParam->sParamValue});
+    }
+    axObjects.push_back(xObj);
+  }
+  return axObjects;
+}
+
+NotifyParams::NotifyParams(const std::vector<std::pair<std::string, std::string>>& axPairs) {
+  ParamList* pxTail = &xHead_;
+  for (const auto& [sName, sValue] : axPairs) {
+    auto* pxNode = new ParamList{};
+    strncpy(pxNode->sParamName, sName.c_str(), sizeof(pxNode->sParamName) - 1);
+    strncpy(pxNode->sParamValue, sValue.c_str(), sizeof(pxNode->sParamValue) - 1);
+    pxTail->pxNext = pxNode;
+    pxTail = pxNode;
+  }
+  pxTail->pxNext = &xHead_;
+}
+
+NotifyParams::~NotifyParams() {
+  ParamList* pxNode = xHead_.pxNext;
+  while (pxNode != &xHead_) {
+    ParamList* pxNext = pxNode->pxNext;
+    delete pxNode;
+    pxNode = pxNext;
+  }
+}
+
+std::string describe(const std::vector<Object>& axObjects) {
+  std::string sText;
+  for (const Object& xObj : axObjects) {
+    sText += xObj.sName + "{";
+    for (size_t i = 0; i < xObj.axParams.size(); ++i) {
+      const Param& xParam = xObj.axParams[i];
+      sText += (i != 0 ? "," : "") + std::to_string(xParam.nId) + ":" + xParam.sName + "=" +
+               xParam.sValue;
+    }
+    sText += "};";
+  }
+  return sText;
+}
+
+}  // namespace testfw

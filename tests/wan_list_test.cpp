@@ -1,0 +1,78 @@
+// Removing names from comma-separated interface lists, in place.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/config.h"
+#include "support/framework.h"
+#include "tervane/tervane.h"
+#include "support/log_capture.h"
+
+namespace {
+
+class WanListTest : public testfw::SandboxTest {};
+
+struct EditCase {
+  std::string sList;
+  const char* pcName;  // null removes nothing
+  std::string sExpected;
+};
+
+TEST_F(WanListTest, RemovesEveryEqualNameAndRebuildsTheList) {
+  const std::string s30(30, 'w');
+  const std::string s200a(200, 'a');
+  const std::string s200b(200, 'b');
+  const EditCase axCases[] = {
+      {"eth0,eth1,eth2", "eth1", "eth0,eth2"},
+      {"eth0,eth1,eth2", "eth2", "eth0,eth1"},
+      {"eth0,eth1,eth2", "eth0", "eth1,eth2"},
+      {"eth0", "eth0", ""},
+      {"eth0,eth1", "ppp0", "eth0,eth1"},
+      {"eth1,eth0,eth1", "eth1", "eth0"},
+      {"eth0,,eth1,", nullptr, "eth0,eth1"},
+      {",eth0", nullptr, "eth0"},
+      {",,,", nullptr, ""},
+      {",,,", "eth0", ""},
+      {"eth0.5,eth0", "eth0", "eth0.5"},
+      {"eth0.5", "eth0", "eth0.5"},
+      {"ETH0,eth0", "eth0", "ETH0"},
+      {"eth0,eth1", "", "eth0,eth1"},
+      {s30 + ",eth0," + s30 + "x", s30.c_str(), "eth0," + s30 + "x"},
+      {s30 + ",eth0", "eth0", s30},
+      {s200a + "," + s200b, nullptr, (s200a + "," + s200b).substr(0, 255)},
+      {s200a + ",eth0," + s200b, "eth0", (s200a + "," + s200b).substr(0, 255)},
+  };
+  for (const EditCase& xCase : axCases) {
+    SCOPED_TRACE(xCase.sList + " minus " + (xCase.pcName ? xCase.pcName : "(null)"));
+    char sBuf[1024] = {};
+    xCase.sList.copy(sBuf, sizeof(sBuf) - 1);
+    EXPECT_EQ(sl_mcastUpdateWanList(sBuf, xCase.pcName), 0);
+    EXPECT_EQ(std::string(sBuf), xCase.sExpected);
+  }
+}
+
+TEST_F(WanListTest, FieldSizedListStaysInItsField) {
+  McastConfig xCfg = {};
+  std::string sList = std::string(100, 'a') + ",," + std::string(153, 'b');  // 255 characters
+  sList.copy(xCfg.mcast_upstream, sizeof(xCfg.mcast_upstream) - 1);
+  memset(xCfg.mcast_upstream_wan, 'Z', sizeof(xCfg.mcast_upstream_wan) - 1);
+  EXPECT_EQ(sl_mcastUpdateWanList(xCfg.mcast_upstream, nullptr), 0);
+  EXPECT_EQ(std::string(xCfg.mcast_upstream), std::string(100, 'a') + "," + std::string(153, 'b'));
+  EXPECT_EQ(std::string(xCfg.mcast_upstream_wan), std::string(255, 'Z')) << "neighbour untouched";
+}
+
+TEST_F(WanListTest, NullOrEmptyListIsLeftAloneWithoutTheSplitMessage) {
+  unlibtervaneLogLevel = 7;
+  for (const bool bNull : {true, false}) {
+    testfw::syslog_entries().clear();
+    char sEmpty[256] = "";
+    EXPECT_EQ(sl_mcastUpdateWanList(bNull ? nullptr : sEmpty, "eth0"), 0);
+    const std::string sLog = testfw::syslog_text();
+    EXPECT_NE(sLog.find("Entered the function to update the wan list"), std::string::npos);
+    EXPECT_NE(sLog.find("sl_mcastReadBuffer"), std::string::npos);
+    EXPECT_EQ(sLog.find("Reading interface and populating"), std::string::npos);
+    EXPECT_NE(sLog.find("wan list updation done"), std::string::npos);
+  }
+}
+
+}  // namespace
