@@ -114,18 +114,20 @@ TEST_F(LogTest, PrefixWithoutLocalTimeLeavesBracketsEmpty) {
   EXPECT_STREQ(sPrefix, "\033[0m<05-03-2026 07:08:09> [INFO] ");
 }
 
+void report_open_failure() { MCAST_ERROR("MCAST >> Failed to open file :%s  \n", "/tmp/mcast.conf"); }
+
 TEST_F(LogTest, BothSinksGetTheMessageSyslogFirst) {
   unlibtervaneLogLevel = 7;
   unlibtervaneLogType = 3;
   size_t unSyslogBefore = 0;
   const std::string sOut = capture_stdout([&] {
-    MCAST_ERROR("MCAST >> Failed to open file :%s  \n", "/tmp/mcast.conf");
+    report_open_failure();
     unSyslogBefore = syslog_entries().size();
   });
   ASSERT_EQ(unSyslogBefore, 1U);
   EXPECT_EQ(syslog_entries()[0].nPriority, 3);
-  EXPECT_NE(syslog_entries()[0].sText.find("libtervane{TestBody, "), std::string::npos);
-  EXPECT_NE(sOut.find("[ERROR] libtervane{TestBody, "), std::string::npos);
+  EXPECT_NE(syslog_entries()[0].sText.find("libtervane{report_open_failure, "), std::string::npos);
+  EXPECT_NE(sOut.find("[ERROR] libtervane{report_open_failure, "), std::string::npos);
   EXPECT_NE(sOut.find("}:MCAST >> Failed to open file :/tmp/mcast.conf  \n"), std::string::npos);
 }
 

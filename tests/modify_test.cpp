@@ -119,9 +119,8 @@ TEST_F(ModifyTest, ValuesAreRangeTestedAndStored) {
     if (xCase.nStatus == 0) {
       EXPECT_EQ(conf_value(xCase.pcKey),
                 xCase.pcWritten != nullptr ? xCase.pcWritten : std::string(255, 'g'));
-      EXPECT_EQ(std::count(file_text(sandbox::kConfPath).begin(),
-                           file_text(sandbox::kConfPath).end(), '\n'),
-                28);
+      const std::string sConf = file_text(sandbox::kConfPath);
+      EXPECT_EQ(std::count(sConf.begin(), sConf.end(), '\n'), 28);
     } else {
       EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath)) << "nothing written";
       EXPECT_EQ(journal().find("scapi_"), std::string::npos) << "no signal";

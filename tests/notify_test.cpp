@@ -91,8 +91,9 @@ TEST_F(NotifyTest, IdentifiersOutsideTheTableTouchNothing) {
     EXPECT_FALSE(xOut.bHandedBack);
     EXPECT_EQ(testfw::db().nReads, 0);
     EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
-    ASSERT_EQ(testfw::syslog_entries().size(), 1U) << testfw::syslog_text();
-    EXPECT_NE(testfw::syslog_entries()[0].sText.find("}:MCAST >> NOTIFY function\n"),
+    // The handler's entry line, then the operation's, and nothing else.
+    ASSERT_EQ(testfw::syslog_entries().size(), 2U) << testfw::syslog_text();
+    EXPECT_NE(testfw::syslog_entries()[1].sText.find("}:MCAST >> NOTIFY function\n"),
               std::string::npos);
   }
 }
