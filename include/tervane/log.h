@@ -30,10 +30,17 @@ void sl_mcastLogStdout(const char* pcColour, const char* pcName, const char* pcF
                        va_list xArgs) noexcept __attribute__((format(printf, 3, 0)));
 }
 
+// The prefix names the logging function. An operation split into helpers
+// defines TERVANE_LOG_NAME as its own name, so its messages carry that name
+// wherever they are logged from.
+#ifndef TERVANE_LOG_NAME
+#define TERVANE_LOG_NAME __func__
+#endif
+
 #define TERVANE_LOG(level, fmt, ...)                                                    \
   do {                                                                                  \
     if (unlibtervaneLogLevel >= (level)) {                                              \
-      sl_mcastLogWrite((level), "libtervane{%s, %d}:" fmt, __func__,                    \
+      sl_mcastLogWrite((level), "libtervane{%s, %d}:" fmt, TERVANE_LOG_NAME,            \
                        __LINE__ __VA_OPT__(, ) __VA_ARGS__);                            \
     }                                                                                   \
   } while (0)

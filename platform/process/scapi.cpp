@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kCommLen = 15;
 
 bool has_name(const char* pcPid, const char* pcName) {
-  char sPath[64];
+  char sPath[300];  // a directory entry name is at most 255 bytes
   snprintf(sPath, sizeof(sPath), "/proc/%s/comm", pcPid);
   const int nFd = open(sPath, O_RDONLY | O_CLOEXEC);
   if (nFd < 0) {

@@ -1,6 +1,8 @@
 // Notify: WAN and bridge events move interfaces in and out of the proxy's
 // lists. Each call makes one object list and either hands it back to the
 // framework in pxObjList or frees it.
+#define TERVANE_LOG_NAME "sl_mcast_notify"
+
 #include <signal.h>
 #include <string.h>
 

@@ -1,6 +1,8 @@
 // Builds the error objects of a failed modify and puts them in place of the
 // request's objects. The request is emptied only once every error object
 // exists, so a failed build leaves it as it came.
+#define TERVANE_LOG_NAME "sl_mcastSetErrorResp"
+
 #include "config/config.h"
 #include "config/objlist_walk.h"
 #include "modify/modify.h"

@@ -1,6 +1,8 @@
 // Modify: lays the request's values over the stored settings, tests the
 // ranged ones, then writes the daemon's file and restarts the daemon; or
 // answers with error objects.
+#define TERVANE_LOG_NAME "sl_mcast_modify"
+
 #include <signal.h>
 
 #include <array>

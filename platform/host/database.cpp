@@ -1,0 +1,134 @@
+#include "database.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "tervane/platform.h"
+
+namespace host {
+namespace {
+
+constexpr uint32_t kSingleObject = 0x04000000U;
+
+}  // namespace
+
+Database::Database() {
+  for (const ParamSpec& xSpec : kModel) {
+    axValues_.push_back({&xSpec, xSpec.pcDefault});
+  }
+}
+
+// One line per parameter: "OBJECT ID NAME=VALUE".
+bool Database::load(const char* pcPath) {
+  FILE* pxFile = fopen(pcPath, "r");
+  if (pxFile == nullptr) {
+    return true;  // a first run starts from the defaults
+  }
+  bool bGood = true;
+  char sLine[2048];
+  while (fgets(sLine, sizeof(sLine), pxFile) != nullptr) {
+    sLine[strcspn(sLine, "\n")] = '\0';
+    if (sLine[0] == '#' || sLine[0] == '\0') {
+      continue;
+    }
+    char sObject[256] = {};
+    int nId = 0;
+    int nUsed = 0;
+    if (sscanf(sLine, "%255s %d %n", sObject, &nId, &nUsed) != 2) {
+      bGood = false;
+      continue;
+    }
+    const char* pcEq = strchr(sLine + nUsed, '=');
+    Stored* pxStored = find(sObject, static_cast<int16_t>(nId), nullptr);
+    if (pcEq == nullptr || pxStored == nullptr) {
+      fprintf(stderr, "database: line not understood: %s\n", sLine);
+      bGood = false;
+      continue;
+    }
+    pxStored->sValue = pcEq + 1;
+  }
+  fclose(pxFile);
+  return bGood;
+}
+
+bool Database::save(const char* pcPath) const {
+  FILE* pxFile = fopen(pcPath, "w");
+  if (pxFile == nullptr) {
+    return false;
+  }
+  fprintf(pxFile, "# tervane-host database: object, identifier, name=value\n");
+  for (const Stored& xStored : axValues_) {
+    fprintf(pxFile, "%s %d %s=%s\n", xStored.pxSpec->pcObject, xStored.pxSpec->nId,
+            xStored.pxSpec->pcName, xStored.sValue.c_str());
+  }
+  return fclose(pxFile) == 0;
+}
+
+int Database::fill(ObjList* pxHead) const {
+  const bool bSingle = (pxHead->unFlags & kSingleObject) != 0;
+  const char* apcObjects[] = {kTop, kIgmp, kMld};
+  for (const char* pcObject : apcObjects) {
+    if (pcObject != kTop && bSingle) {
+      continue;
+    }
+    ObjList* pxObj = help_addObjList(pxHead, pcObject, 0, 0, 4, 0);
+    if (pxObj == nullptr) {
+      return -1;
+    }
+    for (const Stored& xStored : axValues_) {
+      if (strcmp(xStored.pxSpec->pcObject, pcObject) == 0 &&
+          help_addParamList(pxObj, xStored.pxSpec->pcName, xStored.pxSpec->nId,
+                            xStored.sValue.c_str(), 0) == nullptr) {
+        return -1;
+      }
+    }
+  }
+  return 0;
+}
+
+void Database::take(const ObjList* pxHead) {
+  for (const ObjList* pxObj = pxHead->pxNext; pxObj != pxHead; pxObj = pxObj->pxNext) {
+    const ParamList* pxParams = &pxObj->xParamList;
+    for (const ParamList* pxParam = pxParams->pxNext; pxParam != pxParams;
+         pxParam = pxParam->pxNext) {
+      Stored* pxStored = find(pxObj->sObjName, pxParam->nParamId, pxParam->sParamName);
+      if (pxStored == nullptr) {
+        printf("  database: no parameter %s %s (id %d), not stored\n", pxObj->sObjName,
+               pxParam->sParamName, pxParam->nParamId);
+        continue;
+      }
+      if (pxStored->sValue != pxParam->sParamValue) {
+        printf("  database: %s.%s (id %d) \"%s\" -> \"%s\"\n", pxStored->pxSpec->pcObject,
+               pxStored->pxSpec->pcName, pxStored->pxSpec->nId, pxStored->sValue.c_str(),
+               pxParam->sParamValue);
+        pxStored->sValue = pxParam->sParamValue;
+      }
+    }
+  }
+}
+
+const std::string& Database::value(int16_t nId) const {
+  static const std::string sNone;
+  for (const Stored& xStored : axValues_) {
+    if (xStored.pxSpec->nId == nId) {
+      return xStored.sValue;
+    }
+  }
+  return sNone;
+}
+
+// By identifier; a parameter the library added without one goes by name.
+Stored* Database::find(const char* pcObject, int16_t nId, const char* pcName) {
+  for (Stored& xStored : axValues_) {
+    if (strcmp(xStored.pxSpec->pcObject, pcObject) != 0) {
+      continue;
+    }
+    if (nId != 0 ? xStored.pxSpec->nId == nId
+                 : pcName != nullptr && strcmp(xStored.pxSpec->pcName, pcName) == 0) {
+      return &xStored;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,43 @@
+// The stand-in framework's configuration database: one value per parameter
+// of the model, kept in a small text file between runs.
+#ifndef TERVANE_HOST_DATABASE_H
+#define TERVANE_HOST_DATABASE_H
+
+#include <string>
+#include <vector>
+
+#include "model.h"
+#include "tervane/objlist.h"
+
+namespace host {
+
+struct Stored {
+  const ParamSpec* pxSpec;
+  std::string sValue;
+};
+
+class Database {
+ public:
+  Database();
+  // Takes the values of pcPath, when it exists; false when a line is bad.
+  bool load(const char* pcPath);
+  bool save(const char* pcPath) const;
+
+  // Fills a list as the framework's read does: the object alone when the
+  // head carries the single-object flag, else the object and its children.
+  int fill(ObjList* pxHead) const;
+  // Writes the parameters of a list the library gave back into the
+  // database, printing each change; unknown parameters are reported.
+  void take(const ObjList* pxHead);
+
+  const std::vector<Stored>& values() const { return axValues_; }
+  const std::string& value(int16_t nId) const;
+
+ private:
+  Stored* find(const char* pcObject, int16_t nId, const char* pcName);
+  std::vector<Stored> axValues_;
+};
+
+}  // namespace host
+
+#endif

@@ -1,0 +1,272 @@
+#include "requests.h"
+
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <sstream>
+#include <vector>
+
+#include "help_control.h"
+#include "report.h"
+#include "sandbox/sandbox.h"
+#include "tervane/platform.h"
+
+namespace host {
+namespace {
+
+Database* g_pxDb = nullptr;
+uint32_t g_unLogSetting = 0;
+
+uint32_t get_log_setting(uint16_t /*unId*/) { return g_unLogSetting; }
+
+int32_t db_get(ObjList* pxHead, void* /*pvScratch*/, const char* pcObject, int32_t /*nA*/,
+               int32_t /*nB*/) {
+  if (g_pxDb == nullptr || strcmp(pcObject, kTop) != 0) {
+    return -1;
+  }
+  return g_pxDb->fill(pxHead);
+}
+
+SlToCall g_xToCall = {{}, get_log_setting, db_get};
+
+const char* status_name(int32_t nStatus) {
+  switch (nStatus) {
+    case 0:
+      return "success";
+    case -1:
+      return "database, file or list failed";
+    case -10:
+      return "no known operation";
+    case -212:
+      return "adding an object failed";
+    case -217:
+      return "value out of range";
+    case -251:
+      return "loading the settings failed";
+    default:
+      return "platform result";
+  }
+}
+
+ObjList* new_list() {
+  auto* pxHead = static_cast<ObjList*>(help_calloc(1, sizeof(ObjList), __FILE__, __LINE__));
+  pxHead->pxNext = pxHead;
+  pxHead->pxPrev = pxHead;
+  pxHead->xParamList.pxNext = &pxHead->xParamList;
+  return pxHead;
+}
+
+std::vector<std::string> words(const std::string& sText) {
+  std::vector<std::string> asWords;
+  std::istringstream xIn(sText);
+  for (std::string sWord; xIn >> sWord;) {
+    asWords.push_back(sWord);
+  }
+  return asWords;
+}
+
+// A notification's parameters, circular around a head, as the framework
+// passes them.
+class NotifyParams {
+ public:
+  void add(const std::string& sName, const std::string& sValue) {
+    ParamList xNode = {};
+    snprintf(xNode.sParamName, sizeof(xNode.sParamName), "%s", sName.c_str());
+    snprintf(xNode.sParamValue, sizeof(xNode.sParamValue), "%s", sValue.c_str());
+    axNodes_.push_back(xNode);
+  }
+  ParamList* head() {
+    ParamList* pxTail = &xHead_;
+    for (ParamList& xNode : axNodes_) {
+      pxTail->pxNext = &xNode;
+      pxTail = &xNode;
+    }
+    pxTail->pxNext = &xHead_;
+    return &xHead_;
+  }
+
+ private:
+  ParamList xHead_ = {};
+  std::vector<ParamList> axNodes_;
+};
+
+}  // namespace
+
+Session::Session(Database& xDb, void* pvLibrary) : xDb_(xDb), pvLibrary_(pvLibrary) {
+  g_pxDb = &xDb_;
+  pfnHandler_ = reinterpret_cast<HandlerFn>(dlsym(pvLibrary_, "sl_mcast_handler"));
+  unJournalSeen_ = snapshot(0).unJournalSeen;
+}
+
+void Session::show_descriptor() const {
+  const auto* pxId = static_cast<const SlDescriptor*>(dlsym(pvLibrary_, "_sl_id"));
+  if (pxId == nullptr) {
+    printf("no _sl_id in the library\n");
+    return;
+  }
+  printf("_sl_id: \"%s\", word 4 = %u, word 8 = %u, words 28-40 = %u %u %u %u, word 52 = %u\n",
+         pxId->pcSlId, pxId->unWord4, pxId->unWord8, pxId->aunWord28[0], pxId->aunWord28[1],
+         pxId->aunWord28[2], pxId->aunWord28[3], pxId->unWord52);
+  printf("  supported (%u):", pxId->unSupportedCount);
+  for (uint32_t i = 0; i < pxId->unSupportedCount; ++i) {
+    printf(" %s", pxId->ppcSupported[i]);
+  }
+  printf("\n  depends (%u):", pxId->unDependsCount);
+  for (uint32_t i = 0; i < pxId->unDependsCount; ++i) {
+    printf(" %s", pxId->ppcDepends[i]);
+  }
+  printf("\n  notify (%u):", pxId->unNotifyCount);
+  for (uint32_t i = 0; i < pxId->unNotifyCount; ++i) {
+    printf(" %u", pxId->punNotify[i]);
+  }
+  printf("\n");
+}
+
+int32_t Session::request(SlRequest& xReq) {
+  xReq.unId = unNextId_++;
+  const Applied xBefore = snapshot(unJournalSeen_);
+  fflush(stdout);
+  const int32_t nReturned = pfnHandler_(&g_xToCall, &xReq);
+  fflush(stdout);
+  settle_daemons();
+  const Applied xAfter = snapshot(unJournalSeen_);
+  printf("  status %d (%s)%s\n", xReq.nStatus, status_name(xReq.nStatus),
+         nReturned == xReq.nStatus ? "" : ", handler returned another value");
+  show_changes(xBefore, xAfter);
+  std::string sJournal;
+  sandbox::read_file(sandbox::kDaemonJournal, sJournal);
+  unJournalSeen_ = sJournal.size();
+  nFailures_ += xReq.nStatus != 0 ? 1 : 0;
+  return xReq.nStatus;
+}
+
+bool Session::run(const std::string& sLine) {
+  const size_t unStart = sLine.find_first_not_of(" \t");
+  if (unStart == std::string::npos) {
+    return true;
+  }
+  if (sLine.compare(unStart, 2, "##") == 0) {
+    printf("\n%s\n", sLine.c_str() + unStart);  // a caption of the story
+    return true;
+  }
+  if (sLine[unStart] == '#') {
+    return true;
+  }
+  std::istringstream xIn(sLine.substr(unStart));
+  std::string sVerb;
+  xIn >> sVerb;
+  std::string sRest;
+  std::getline(xIn, sRest);
+  printf("\n> %s\n", sLine.c_str() + unStart);
+  if (sVerb == "descriptor") {
+    show_descriptor();
+    return true;
+  }
+  if (sVerb == "log") {
+    g_unLogSetting = static_cast<uint32_t>(strtoul(sRest.c_str(), nullptr, 10));
+    printf("  the framework now answers %u for the log setting\n", g_unLogSetting);
+    return true;
+  }
+  if (sVerb == "status") {
+    show_status(xDb_);
+    return true;
+  }
+  if (sVerb == "init" || sVerb == "uninit") {
+    SlRequest xReq = {};
+    xReq.unOps = sVerb == "init" ? SL_OP_INIT : SL_OP_UNINIT;
+    request(xReq);
+    return true;
+  }
+  if (sVerb == "get") {
+    return modify_or_get(SL_OP_GET, sRest);
+  }
+  if (sVerb == "modify") {
+    return modify_or_get(SL_OP_MODIFY, sRest);
+  }
+  if (sVerb == "ops") {
+    std::istringstream xOps(sRest);
+    uint32_t unOps = 0;
+    if (!(xOps >> unOps)) {
+      printf("  ops needs a number\n");
+      return false;
+    }
+    std::string sObjects;
+    std::getline(xOps, sObjects);
+    return modify_or_get(unOps, sObjects);
+  }
+  if (sVerb == "notify") {
+    return notify(sRest);
+  }
+  printf("  not understood; requests are: descriptor, log N, status, init, uninit,\n"
+         "  get [OBJ...], modify OBJ ID=VALUE... [OBJ ID=VALUE...], ops N [OBJ...],\n"
+         "  notify ID [NAME=VALUE...]\n");
+  return false;
+}
+
+// Objects are named in full or as Mcast, IGMP, MLD; each ID=VALUE belongs
+// to the object named before it.
+bool Session::modify_or_get(uint32_t unOps, const std::string& sRest) {
+  ObjList* pxList = new_list();
+  ObjList* pxObj = nullptr;
+  const char* pcObject = nullptr;
+  for (const std::string& sWord : words(sRest)) {
+    const size_t unEq = sWord.find('=');
+    if (unEq == std::string::npos) {
+      pcObject = object_path(sWord.c_str());
+      pxObj = help_addObjList(pxList, pcObject, 0, 0, 4, 0);
+      continue;
+    }
+    if (pxObj == nullptr) {
+      printf("  %s comes before any object\n", sWord.c_str());
+      help_delObj(pxList, 4, 3);
+      return false;
+    }
+    const auto nId = static_cast<int16_t>(atoi(sWord.substr(0, unEq).c_str()));
+    const ParamSpec* pxSpec = find_param(pcObject, nId);
+    help_addParamList(pxObj, pxSpec != nullptr ? pxSpec->pcName : "Param", nId,
+                      sWord.substr(unEq + 1).c_str(), 0);
+  }
+  SlRequest xReq = {};
+  xReq.unOps = unOps;
+  xReq.pxObjList = pxList;
+  const int32_t nStatus = request(xReq);
+  show_list("request list after the call", xReq.pxObjList);
+  if ((unOps & SL_OP_MODIFY) != 0 && (unOps & (SL_OP_INIT | SL_OP_UNINIT | SL_OP_GET)) == 0 &&
+      nStatus == 0) {
+    xDb_.take(xReq.pxObjList);  // the framework stores a modify that succeeded
+  }
+  help_delObj(xReq.pxObjList, 4, 3);
+  return true;
+}
+
+bool Session::notify(const std::string& sRest) {
+  const std::vector<std::string> asWords = words(sRest);
+  if (asWords.empty()) {
+    printf("  notify needs an identifier\n");
+    return false;
+  }
+  NotifyParams xParams;
+  for (size_t i = 1; i < asWords.size(); ++i) {
+    const size_t unEq = asWords[i].find('=');
+    if (unEq == std::string::npos) {
+      printf("  %s is not NAME=VALUE\n", asWords[i].c_str());
+      return false;
+    }
+    xParams.add(asWords[i].substr(0, unEq), asWords[i].substr(unEq + 1));
+  }
+  SlRequest xReq = {};
+  xReq.unOps = SL_OP_NOTIFY;
+  xReq.unNotifyId = static_cast<uint32_t>(strtoul(asWords[0].c_str(), nullptr, 10));
+  xReq.pxParamList = xParams.head();
+  request(xReq);
+  if (xReq.pxObjList != nullptr) {
+    show_list("handed-back list", xReq.pxObjList);
+    xDb_.take(xReq.pxObjList);
+    help_delObj(xReq.pxObjList, 4, 3);
+  }
+  return true;
+}
+
+}  // namespace host
