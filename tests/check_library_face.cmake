@@ -11,6 +11,20 @@ foreach(entry IN LISTS needed)
   endif()
 endforeach()
 
+# Nothing of ours runs at load time: the only constructor is the C
+# runtime's own frame_dummy, one pointer wide.
+execute_process(COMMAND ${READELF} -h ${LIBRARY} OUTPUT_VARIABLE header)
+if(header MATCHES "ELF32")
+  set(pointer 4)
+else()
+  set(pointer 8)
+endif()
+if(dynamic MATCHES "\\(INIT_ARRAYSZ\\)[ ]+([0-9]+)")
+  if(CMAKE_MATCH_1 GREATER pointer)
+    message(FATAL_ERROR "${LIBRARY} runs ${CMAKE_MATCH_1} bytes of constructors at load time")
+  endif()
+endif()
+
 execute_process(COMMAND ${NM} -D --undefined-only ${LIBRARY} OUTPUT_VARIABLE undefined)
 # __cxa_finalize is libc's and every shared object's; the rest would be the
 # C++ runtime.

@@ -1,6 +1,7 @@
 // The daemon's file and the bridge switches as sl_mcastSetParamToConf
 // writes them.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,7 +83,9 @@ TEST_F(ConfWriterTest, FullRecordWritesEveryValueInItsLine) {
       "mcast_grp_entries=\"239.1.1.1\"\n"
       "mcast_upstream=\"eth0,ptm0\"\n"
       "mcast_upstream_wan=\"ptm0\"\n"
-      "mcast_downstream=\"" + std::string(255, 'b') + "\"\n"
+      "mcast_downstream=\"" +
+      std::string(255, 'b') +
+      "\"\n"
       "mcast_igmp_query_interval=\"-2147483648\"\n"
       "mcast_igmp_query_resp_interval=\"-2000\"\n"
       "mcast_igmp_last_mem_query_interval=\"3000\"\n"
@@ -126,7 +129,7 @@ TEST_F(ConfWriterTest, TextsStopBeforeCharactersThatBreakTheFile) {
   for (const auto& xCase : axCases) {
     SCOPED_TRACE(xCase.pcValue);
     McastConfig xCfg = {};
-    strcpy(xCfg.mcast_upstream, xCase.pcValue);
+    snprintf(xCfg.mcast_upstream, sizeof(xCfg.mcast_upstream), "%s", xCase.pcValue);
     ASSERT_EQ(sl_mcastSetParamToConf(&xCfg), 0);
     std::string sExpected = kClearedFile;
     sExpected.replace(sExpected.find("mcast_upstream=\"\""), 17,

@@ -1,4 +1,6 @@
 // Daemon control, run for real against the stand-in daemon in the sandbox.
+#include "daemon/daemon.h"
+
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -6,14 +8,13 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "daemon/daemon.h"
 #include "journal.h"
 #include "sandbox/sandbox.h"
 #include "scapi_control.h"
 #include "support/daemon.h"
 #include "support/framework.h"
-#include "tervane/tervane.h"
 #include "support/log_capture.h"
+#include "tervane/tervane.h"
 
 namespace {
 
@@ -147,7 +148,11 @@ TEST_F(DaemonTest, ForeignPidFilesScheduleNothing) {
     _exit(0);
   }
   waitpid(nGone, nullptr, 0);
-  const std::string axContents[] = {"", "   ", "garbage\n", "0\n", "-1\n",
+  const std::string axContents[] = {"",
+                                    "   ",
+                                    "garbage\n",
+                                    "0\n",
+                                    "-1\n",
                                     std::to_string(getpid()) + "\n",
                                     std::to_string(nOther) + "\n",
                                     std::to_string(nGone) + "\n",

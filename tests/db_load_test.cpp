@@ -9,12 +9,10 @@
 #include "help_control.h"
 #include "support/config_text.h"
 #include "support/framework.h"
-#include "tervane/tervane.h"
 #include "support/log_capture.h"
+#include "tervane/tervane.h"
 
 namespace {
-
-using testfw::Param;
 
 class DbLoadTest : public testfw::SandboxTest {
  protected:
@@ -44,17 +42,30 @@ TEST_F(DbLoadTest, IdentifiersFillTheirFields) {
       {"same identifier in two objects, last wins",
        {{"A", {{5, "d", "br0"}}}, {"B", {{5, "d", "br1"}}}},
        "mcast_downstream=br1"},
-      {"text cut to 255", {{"A", {{2, "g", s300}}}},
-       "mcast_grp_entries=" + std::string(255, 'x')},
+      {"text cut to 255", {{"A", {{2, "g", s300}}}}, "mcast_grp_entries=" + std::string(255, 'x')},
       {"integer conversions",
-       {{"A", {{9, "a", "12abc"}, {10, "b", "abc"}, {11, "c", " -7"}, {12, "d", ""},
-               {22, "e", "+8"}, {33, "f", "99999999999"}, {32, "g", "-99999999999"}}}},
+       {{"A",
+         {{9, "a", "12abc"},
+          {10, "b", "abc"},
+          {11, "c", " -7"},
+          {12, "d", ""},
+          {22, "e", "+8"},
+          {33, "f", "99999999999"},
+          {32, "g", "-99999999999"}}}},
        "mcast_igmp_query_interval=12 mcast_igmp_last_mem_query_interval=-7 "
        "mcast_mld_query_interval=8 mcast_mld_proxy_status=-2147483648 "
        "mcast_mld_snooping_mode=2147483647"},
       {"skipped identifiers",
-       {{"A", {{0, "z", "1"}, {1, "o", "1"}, {6, "s", "1"}, {7, "s", "1"}, {8, "s", "1"},
-               {21, "s", "1"}, {34, "q", "1"}, {35, "q", "1"}, {-3, "n", "1"}}}},
+       {{"A",
+         {{0, "z", "1"},
+          {1, "o", "1"},
+          {6, "s", "1"},
+          {7, "s", "1"},
+          {8, "s", "1"},
+          {21, "s", "1"},
+          {34, "q", "1"},
+          {35, "q", "1"},
+          {-3, "n", "1"}}}},
        ""},
       {"snooping loads only its own switch",
        {{"Device.X_VENDOR_COM_Mcast.IGMPParameters", {{18, "SnoopingStatus", "1"}}}},

@@ -99,8 +99,7 @@ TEST_F(DispatchTest, LogSettingAppliesAfterTheEntryLine) {
   EXPECT_EQ(unlibtervaneLogType, 3);
   ASSERT_EQ(syslog_entries().size(), 1U);
   EXPECT_EQ(syslog_entries()[0].nPriority, 6);
-  EXPECT_NE(syslog_entries()[0].sText.find(
-                "libtervane{sl_mcast_handler, "), std::string::npos);
+  EXPECT_NE(syslog_entries()[0].sText.find("libtervane{sl_mcast_handler, "), std::string::npos);
   EXPECT_NE(syslog_entries()[0].sText.find("}:MCAST SERV >>>> HANDLER function: ops = 32\n"),
             std::string::npos);
   EXPECT_NE(sOut.find("HANDLER function: ops = 32"), std::string::npos);

@@ -5,9 +5,9 @@
 #include "help_control.h"
 #include "modify/modify.h"
 #include "support/framework.h"
-#include "tervane/tervane.h"
 #include "support/lists.h"
 #include "support/log_capture.h"
+#include "tervane/tervane.h"
 
 namespace {
 

@@ -58,9 +58,10 @@ TEST_F(InitTest, SwitchesFollowTheSnoopingSettings) {
     EXPECT_EQ(init(), 0);
     EXPECT_EQ(file_text(sandbox::kIgmpSwitch), xCase.pcIgmpSwitch);
     EXPECT_EQ(file_text(sandbox::kMldSwitch), xCase.pcMldSwitch);
-    EXPECT_NE(file_text(sandbox::kConfPath).find(std::string("mcast_igmp_snooping_status=\"") +
-                                                 xCase.pcIgmpSnooping + "\"\n"),
-              std::string::npos);
+    EXPECT_NE(
+        file_text(sandbox::kConfPath)
+            .find(std::string("mcast_igmp_snooping_status=\"") + xCase.pcIgmpSnooping + "\"\n"),
+        std::string::npos);
     EXPECT_TRUE(fapi_initialised());
     EXPECT_EQ(testfw::daemon_pids(), "") << "initialise starts no daemon";
     EXPECT_EQ(std::string(platform_journal_text()).find("scapi_"), std::string::npos);
@@ -68,8 +69,8 @@ TEST_F(InitTest, SwitchesFollowTheSnoopingSettings) {
 }
 
 TEST_F(InitTest, MissingParametersCountAsOff) {
-  testfw::db().axObjects = {{"Device.X_VENDOR_COM_Mcast.IGMPParameters",
-                             {{19, "ProxyStatus", "1"}}}};
+  testfw::db().axObjects = {
+      {"Device.X_VENDOR_COM_Mcast.IGMPParameters", {{19, "ProxyStatus", "1"}}}};
   EXPECT_EQ(init(), 0);
   EXPECT_EQ(file_text(sandbox::kIgmpSwitch), " 0\n");
   EXPECT_EQ(file_text(sandbox::kMldSwitch), " 0\n");

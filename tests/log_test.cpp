@@ -1,5 +1,7 @@
 // The log gate: levels and sinks, and the exact form of a standard-output
 // line.
+#include "tervane/log.h"
+
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -8,7 +10,6 @@
 #include "boundary/boundary.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
-#include "tervane/log.h"
 
 namespace {
 
@@ -33,12 +34,12 @@ struct GateCase {
 
 TEST_F(LogTest, GatePassesByLevelAndSink) {
   const GateCase axCases[] = {
-      {5, 1, TERVANE_LOG_ERROR, true, false},   {5, 1, TERVANE_LOG_INFO, false, false},
-      {5, 1, TERVANE_LOG_CRITICAL, true, false}, {7, 3, TERVANE_LOG_DEBUG, true, true},
-      {7, 2, TERVANE_LOG_INFO, false, true},    {1, 3, TERVANE_LOG_CRITICAL, false, false},
+      {5, 1, TERVANE_LOG_ERROR, true, false},     {5, 1, TERVANE_LOG_INFO, false, false},
+      {5, 1, TERVANE_LOG_CRITICAL, true, false},  {7, 3, TERVANE_LOG_DEBUG, true, true},
+      {7, 2, TERVANE_LOG_INFO, false, true},      {1, 3, TERVANE_LOG_CRITICAL, false, false},
       {0, 3, TERVANE_LOG_CRITICAL, false, false}, {7, 0, TERVANE_LOG_CRITICAL, false, false},
       {7, 4, TERVANE_LOG_CRITICAL, false, false}, {2, 3, TERVANE_LOG_CRITICAL, true, true},
-      {2, 3, TERVANE_LOG_ERROR, false, false},  {6, 1, TERVANE_LOG_INFO, true, false},
+      {2, 3, TERVANE_LOG_ERROR, false, false},    {6, 1, TERVANE_LOG_INFO, true, false},
       {6, 1, TERVANE_LOG_DEBUG, false, false},
   };
   for (const GateCase& xCase : axCases) {
@@ -47,8 +48,7 @@ TEST_F(LogTest, GatePassesByLevelAndSink) {
     unlibtervaneLogLevel = xCase.unLevel;
     unlibtervaneLogType = xCase.unMask;
     syslog_entries().clear();
-    const std::string sOut =
-        capture_stdout([&] { TERVANE_LOG(xCase.unMessage, "gate %d\n", 42); });
+    const std::string sOut = capture_stdout([&] { TERVANE_LOG(xCase.unMessage, "gate %d\n", 42); });
     ASSERT_EQ(syslog_entries().size(), xCase.bSyslog ? 1U : 0U);
     if (xCase.bSyslog) {
       EXPECT_EQ(syslog_entries()[0].nPriority, xCase.unMessage);
@@ -90,10 +90,11 @@ TEST_F(LogTest, StdoutLineHasColourTimeLevelPrefixAndReset) {
       nLine = __LINE__ + 1;
       TERVANE_LOG(xCase.unLevel, "MCAST >> value :%d\n", 7);
     });
-    const std::string sPattern = std::string("^") + xCase.pcColour +
-                                 "<[0-3][0-9]-[01][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9]> \\[" +
-                                 xCase.pcName + "\\] libtervane\\{operator\\(\\), " +
-                                 std::to_string(nLine) + "\\}:MCAST >> value :7\n\\x1b\\[0m$";
+    const std::string sPattern =
+        std::string("^") + xCase.pcColour +
+        "<[0-3][0-9]-[01][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9]> \\[" + xCase.pcName +
+        "\\] libtervane\\{operator\\(\\), " + std::to_string(nLine) +
+        "\\}:MCAST >> value :7\n\\x1b\\[0m$";
     EXPECT_TRUE(std::regex_match(sOut, std::regex(sPattern))) << sOut;
   }
 }
@@ -114,7 +115,9 @@ TEST_F(LogTest, PrefixWithoutLocalTimeLeavesBracketsEmpty) {
   EXPECT_STREQ(sPrefix, "\033[0m<05-03-2026 07:08:09> [INFO] ");
 }
 
-void report_open_failure() { MCAST_ERROR("MCAST >> Failed to open file :%s  \n", "/tmp/mcast.conf"); }
+void report_open_failure() {
+  MCAST_ERROR("MCAST >> Failed to open file :%s  \n", "/tmp/mcast.conf");
+}
 
 TEST_F(LogTest, BothSinksGetTheMessageSyslogFirst) {
   unlibtervaneLogLevel = 7;

@@ -138,9 +138,9 @@ TEST_F(ModifyTest, RejectedValueAfterAValidOneReplacesEveryObject) {
                                    {10, "QueryResponseInterval", "200"},
                                    {11, "LastMemberQueryInterval", "5000"}}}});
   EXPECT_EQ(xAnswer.nStatus, -217);
-  EXPECT_EQ(describe(xAnswer.axObjects),
-            std::string(kTop) + "{-217:QueryResponseInterval=" + kResp + "};" + kIgmp +
-                "{-217:QueryResponseInterval=" + kResp + "};");
+  EXPECT_EQ(describe(xAnswer.axObjects), std::string(kTop) +
+                                             "{-217:QueryResponseInterval=" + kResp + "};" + kIgmp +
+                                             "{-217:QueryResponseInterval=" + kResp + "};");
   EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
 }
 
@@ -172,10 +172,9 @@ TEST_F(ModifyTest, SnoopingSwitchesBothProtocolsAndEchoesTheOther) {
     sandbox::reset();
     const Answer xAnswer = modify({{xCase.pcObject, {{xCase.nId, "SnoopingStatus", "1"}}}});
     EXPECT_EQ(xAnswer.nStatus, 0);
-    EXPECT_EQ(describe(xAnswer.axObjects), std::string(xCase.pcObject) +
-                                               "{" + std::to_string(xCase.nId) +
-                                               ":SnoopingStatus=1};" + xCase.pcOther +
-                                               "{0:SnoopingStatus=1};");
+    EXPECT_EQ(describe(xAnswer.axObjects), std::string(xCase.pcObject) + "{" +
+                                               std::to_string(xCase.nId) + ":SnoopingStatus=1};" +
+                                               xCase.pcOther + "{0:SnoopingStatus=1};");
     EXPECT_EQ(conf_value("mcast_igmp_snooping_status"), "1");
     EXPECT_EQ(conf_value("mcast_mld_snooping_status"), "1");
     EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "1");
@@ -248,10 +247,10 @@ TEST_F(ModifyTest, UnknownIdentifiersAreSkippedAndTheRestApplied) {
   EXPECT_EQ(conf_value("mcast_igmp_query_interval"), "33");
   size_t unInvalid = 0;
   for (const testfw::SyslogEntry& xEntry : testfw::syslog_entries()) {
-    unInvalid += xEntry.sText.ends_with(
-                     std::string("}:Invalid Object Received at tervane SL:") + kIgmp)
-                     ? 1U
-                     : 0U;
+    unInvalid +=
+        xEntry.sText.ends_with(std::string("}:Invalid Object Received at tervane SL:") + kIgmp)
+            ? 1U
+            : 0U;
   }
   EXPECT_EQ(unInvalid, 2U);
   EXPECT_NE(testfw::syslog_text().find("}:MCAST >> MODIFY function :21\n"), std::string::npos);

@@ -131,8 +131,8 @@ TEST_F(NotifyTest, WanDownKeepsAUserChosenUpstream) {
     const char* pcUserUpstream;
     bool bRemoved;
   };
-  const Case axCases[] = {{74, "ppp0", false}, {74, "", true}, {74, "0", true},
-                          {58, "ppp0", true},  {103, "a1", true}};
+  const Case axCases[] = {
+      {74, "ppp0", false}, {74, "", true}, {74, "0", true}, {58, "ppp0", true}, {103, "a1", true}};
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(testing::Message() << xCase.unId << " upstream [" << xCase.pcUserUpstream << "]");
     sandbox::reset();
@@ -158,7 +158,7 @@ TEST_F(NotifyTest, MembershipIsASubstringTest) {
   const Case axCases[] = {
       {"eth0.5", {{"conn_ifname", "eth0"}}, true, "eth0.5"},
       {"eth1", {{"conn_ifname", "eth0"}}, false, nullptr},
-      {"eth0", {}, true, "eth0"},        // absent name reads "0"
+      {"eth0", {}, true, "eth0"},  // absent name reads "0"
       {"eth1", {}, false, nullptr},
       {"eth0", {{"conn_ifname", "eth0"}, {"conn_ifname", "eth9"}}, false, nullptr},  // last wins
       {"eth0", {{"conn_ifname", ""}}, true, "eth0"},
@@ -194,8 +194,8 @@ TEST_F(NotifyTest, FailedReadsDropOrHandBackAsTheyCome) {
     bool bHandedBack;
   };
   const Case axCases[] = {
-      {58, "conn_ifname", "ppp0", 1, 0, false},     // the object read
-      {58, "conn_ifname", "ppp0", 2, -1, true},     // the settings load, after the edit
+      {58, "conn_ifname", "ppp0", 1, 0, false},  // the object read
+      {58, "conn_ifname", "ppp0", 2, -1, true},  // the settings load, after the edit
       {134, "bridge_connname", "br1", 1, 0, false},
       {134, "bridge_connname", "br1", 2, -1, true},
   };
@@ -269,14 +269,26 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
   const Case axCases[] = {
       {"up", {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "Up"}}, "", "nas0", true},
       {"up with a one-character user upstream",
-       {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "Up"}}, "0", "nas0", true},
-      {"status up in lower case", {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "up"}}, "",
-       "nas0", false},
+       {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "Up"}},
+       "0",
+       "nas0",
+       true},
+      {"status up in lower case",
+       {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "up"}},
+       "",
+       "nas0",
+       false},
       {"status absent", {{"new_conn_ifname", "nas0"}}, "", "nas0", false},
       {"no new name: conn_ifname at boot-up",
-       {{"conn_ifname", "eth4"}, {"new_wanstatus", "Up"}}, "", "eth4", false},
-      {"user chose an upstream", {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "Up"}}, "a1",
-       "", false},
+       {{"conn_ifname", "eth4"}, {"new_wanstatus", "Up"}},
+       "",
+       "eth4",
+       false},
+      {"user chose an upstream",
+       {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "Up"}},
+       "a1",
+       "",
+       false},
   };
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcName);

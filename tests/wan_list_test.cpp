@@ -5,8 +5,8 @@
 
 #include "config/config.h"
 #include "support/framework.h"
-#include "tervane/tervane.h"
 #include "support/log_capture.h"
+#include "tervane/tervane.h"
 
 namespace {
 

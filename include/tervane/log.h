@@ -37,12 +37,12 @@ void sl_mcastLogStdout(const char* pcColour, const char* pcName, const char* pcF
 #define TERVANE_LOG_NAME __func__
 #endif
 
-#define TERVANE_LOG(level, fmt, ...)                                                    \
-  do {                                                                                  \
-    if (unlibtervaneLogLevel >= (level)) {                                              \
-      sl_mcastLogWrite((level), "libtervane{%s, %d}:" fmt, TERVANE_LOG_NAME,            \
-                       __LINE__ __VA_OPT__(, ) __VA_ARGS__);                            \
-    }                                                                                   \
+#define TERVANE_LOG(level, fmt, ...)                                         \
+  do {                                                                       \
+    if (unlibtervaneLogLevel >= (level)) {                                   \
+      sl_mcastLogWrite((level), "libtervane{%s, %d}:" fmt, TERVANE_LOG_NAME, \
+                       __LINE__ __VA_OPT__(, ) __VA_ARGS__);                 \
+    }                                                                        \
   } while (0)
 
 #define MCAST_CRITICAL(fmt, ...) TERVANE_LOG(TERVANE_LOG_CRITICAL, fmt __VA_OPT__(, ) __VA_ARGS__)

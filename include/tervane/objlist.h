@@ -21,7 +21,7 @@ typedef struct ParamList {
 
 typedef struct ObjList {
   char sObjName[TERVANE_NAME_SIZE];
-  int16_t nErrCode;    /* written on a list head only */
+  int16_t nErrCode; /* written on a list head only */
   uint32_t unFlags;
   ParamList xParamList; /* head of this object's parameters */
   struct ObjList* pxNext;

@@ -17,10 +17,9 @@ extern "C" {
 void* help_calloc(size_t unCount, size_t unSize, const char* pcFile, int32_t nLine);
 ObjList* help_addObjList(ObjList* pxList, const char* pcName, uint16_t unId, uint32_t unArgA,
                          uint32_t unArgB, uint32_t unArgC);
-ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int16_t nId,
-                             const char* pcValue, uint32_t unFlags);
-int32_t help_getValue(ObjList* pxList, uint32_t unArgA, uint32_t unArgB, int16_t nId,
-                      char* pcBuf);
+ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int16_t nId, const char* pcValue,
+                             uint32_t unFlags);
+int32_t help_getValue(ObjList* pxList, uint32_t unArgA, uint32_t unArgB, int16_t nId, char* pcBuf);
 int32_t help_setValue(ObjList* pxList, uint32_t unArgA, uint32_t unArgB, int16_t nId,
                       const char* pcText);
 int32_t help_delObj(ObjList* pxList, uint32_t unArgA, uint32_t unMode);

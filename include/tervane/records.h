@@ -38,27 +38,21 @@ typedef struct SlRequest {
 /* The descriptor the framework reads as _sl_id: fourteen words. The words
  * without a name of ours carry values whose meaning is the framework's. */
 typedef struct SlDescriptor {
-  const char* pcSlId;           /* 0 */
-  uint32_t unWord4;             /* 4 */
-  uint32_t unWord8;             /* 8 */
-  const char** ppcSupported;    /* 12 */
-  uint32_t unSupportedCount;    /* 16 */
-  const char** ppcDepends;      /* 20 */
-  uint32_t unDependsCount;      /* 24 */
-  uint32_t aunWord28[4];        /* 28 to 43 */
-  const uint32_t* punNotify;    /* 44 */
-  uint32_t unNotifyCount;       /* 48 */
-  uint32_t unWord52;            /* 52 */
+  const char* pcSlId;        /* 0 */
+  uint32_t unWord4;          /* 4 */
+  uint32_t unWord8;          /* 8 */
+  const char** ppcSupported; /* 12 */
+  uint32_t unSupportedCount; /* 16 */
+  const char** ppcDepends;   /* 20 */
+  uint32_t unDependsCount;   /* 24 */
+  uint32_t aunWord28[4];     /* 28 to 43 */
+  const uint32_t* punNotify; /* 44 */
+  uint32_t unNotifyCount;    /* 48 */
+  uint32_t unWord52;         /* 52 */
 } SlDescriptor;
 
 /* Operation bits of unOps. */
-enum {
-  SL_OP_GET = 1,
-  SL_OP_MODIFY = 2,
-  SL_OP_INIT = 4,
-  SL_OP_UNINIT = 8,
-  SL_OP_NOTIFY = 16
-};
+enum { SL_OP_GET = 1, SL_OP_MODIFY = 2, SL_OP_INIT = 4, SL_OP_UNINIT = 8, SL_OP_NOTIFY = 16 };
 
 /* Request statuses. */
 enum {

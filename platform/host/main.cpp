@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -53,20 +55,16 @@ bool parse(int argc, char** argv, Options& xOpt) {
 
 // The sandbox gives /tmp, /run and /opt their own empty contents.
 bool hidden_by_sandbox(const std::string& sPath) {
-  for (const char* pcDir : {"/tmp/", "/run/", "/var/run/", "/opt/"}) {
-    if (sPath.rfind(pcDir, 0) == 0) {
-      return true;
-    }
-  }
-  return false;
+  const std::array<const char*, 4> apcDirs = {"/tmp/", "/run/", "/var/run/", "/opt/"};
+  return std::ranges::any_of(apcDirs,
+                             [&](const char* pcDir) { return sPath.rfind(pcDir, 0) == 0; });
 }
 
 int run_host(void* pvOptions) {
   const Options& xOpt = *static_cast<const Options*>(pvOptions);
   host::Database xDb;
   if (!xDb.load(xOpt.sDatabase.c_str())) {
-    fprintf(stderr, "tervane-host: %s has lines it does not understand\n",
-            xOpt.sDatabase.c_str());
+    fprintf(stderr, "tervane-host: %s has lines it does not understand\n", xOpt.sDatabase.c_str());
     return 2;
   }
   void* pvLibrary = dlopen(xOpt.sLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -223,14 +223,12 @@ int show_status(const Database& xDb) {
            xSwitch.bHave ? xSwitch.sHave.c_str() : "(none)", bSame ? "" : "  <- differs");
     nDiffs += bSame ? 0 : 1;
   }
-  const bool bWantDaemon = xWant.at("mcast_igmp_snooping_status") == "1" ||
-                           xWant.at("mcast_igmp_proxy_status") == "1" ||
-                           xWant.at("mcast_mld_snooping_status") == "1" ||
-                           xWant.at("mcast_mld_proxy_status") == "1";
+  const bool bWantDaemon =
+      xWant.at("mcast_igmp_snooping_status") == "1" || xWant.at("mcast_igmp_proxy_status") == "1" ||
+      xWant.at("mcast_mld_snooping_status") == "1" || xWant.at("mcast_mld_proxy_status") == "1";
   const bool bHaveDaemon = !xNow.sPids.empty();
   printf("  %-42s %-16s %-16s%s\n", "daemon", bWantDaemon ? "running" : "not needed",
-         bHaveDaemon ? "running" : "not running",
-         bWantDaemon == bHaveDaemon ? "" : "  <- differs");
+         bHaveDaemon ? "running" : "not running", bWantDaemon == bHaveDaemon ? "" : "  <- differs");
   nDiffs += bWantDaemon == bHaveDaemon ? 0 : 1;
   std::istringstream xPids(xNow.sPids);
   for (std::string sPid; xPids >> sPid;) {

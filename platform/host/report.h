@@ -18,8 +18,8 @@ struct Applied {
   std::string sIgmp;
   bool bMld = false;
   std::string sMld;
-  std::string sPids;          // running mcastd processes
-  size_t unJournalSeen = 0;   // daemon journal bytes already shown
+  std::string sPids;         // running mcastd processes
+  size_t unJournalSeen = 0;  // daemon journal bytes already shown
 };
 
 Applied snapshot(size_t unJournalSeen);

@@ -199,9 +199,10 @@ bool Session::run(const std::string& sLine) {
   if (sVerb == "notify") {
     return notify(sRest);
   }
-  printf("  not understood; requests are: descriptor, log N, status, init, uninit,\n"
-         "  get [OBJ...], modify OBJ ID=VALUE... [OBJ ID=VALUE...], ops N [OBJ...],\n"
-         "  notify ID [NAME=VALUE...]\n");
+  printf(
+      "  not understood; requests are: descriptor, log N, status, init, uninit,\n"
+      "  get [OBJ...], modify OBJ ID=VALUE... [OBJ ID=VALUE...], ops N [OBJ...],\n"
+      "  notify ID [NAME=VALUE...]\n");
   return false;
 }
 

@@ -20,6 +20,7 @@ constexpr const char* kLastReadPath = "/run/mcastd.last-read";
 constexpr const char* kSandboxMark = "/run/tervane-sandbox";
 
 void journal(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
+// NOLINTNEXTLINE(cert-dcl50-cpp): printf-style, checked by the format attribute
 void journal(const char* pcFormat, ...) {
   char sLine[512];
   int nLen = snprintf(sLine, sizeof(sLine), "%d ", static_cast<int>(getpid()));
@@ -33,7 +34,7 @@ void journal(const char* pcFormat, ...) {
   sLine[nLen++] = '\n';
   const int nFd = open(kJournalPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (nFd >= 0) {
-    (void)!write(nFd, sLine, static_cast<size_t>(nLen));
+    (void)(write(nFd, sLine, static_cast<size_t>(nLen)) < 0);
     close(nFd);
   }
 }
@@ -58,7 +59,7 @@ void read_config(const char* pcPath) {
   journal("read %s lines=%zu", pcPath, unLines);
   const int nOut = open(kLastReadPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (nOut >= 0) {
-    (void)!write(nOut, sText.data(), sText.size());
+    (void)(write(nOut, sText.data(), sText.size()) < 0);
     close(nOut);
   }
 }
@@ -70,7 +71,7 @@ void write_pid_file() {
   }
   char sPid[32];
   const int nLen = snprintf(sPid, sizeof(sPid), "%d\n", static_cast<int>(getpid()));
-  (void)!write(nFd, sPid, static_cast<size_t>(nLen));
+  (void)(write(nFd, sPid, static_cast<size_t>(nLen)) < 0);
   close(nFd);
 }
 
@@ -81,7 +82,7 @@ void remove_own_pid_file() {
   if (nFd < 0) {
     return;
   }
-  (void)!read(nFd, sPid, sizeof(sPid) - 1);
+  (void)(read(nFd, sPid, sizeof(sPid) - 1) < 0);
   close(nFd);
   if (atoi(sPid) == getpid()) {
     unlink(kPidPath);
@@ -103,11 +104,16 @@ void detach() {
 
 const char* signal_name(int nSignal) {
   switch (nSignal) {
-    case SIGHUP: return "SIGHUP";
-    case SIGINT: return "SIGINT";
-    case SIGUSR1: return "SIGUSR1";
-    case SIGTERM: return "SIGTERM";
-    default: return "other";
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGINT:
+      return "SIGINT";
+    case SIGUSR1:
+      return "SIGUSR1";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "other";
   }
 }
 

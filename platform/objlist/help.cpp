@@ -78,8 +78,7 @@ extern "C" void* help_calloc(size_t unCount, size_t unSize, const char* /*pcFile
 }
 
 extern "C" ObjList* help_addObjList(ObjList* pxList, const char* pcName, uint16_t unId,
-                                    uint32_t /*unArgA*/, uint32_t /*unArgB*/,
-                                    uint32_t /*unArgC*/) {
+                                    uint32_t /*unArgA*/, uint32_t /*unArgB*/, uint32_t /*unArgC*/) {
   if (pxList == nullptr) {
     return nullptr;
   }
@@ -165,8 +164,7 @@ extern "C" int32_t help_delObj(ObjList* pxList, uint32_t /*unArgA*/, uint32_t un
   return 0;
 }
 
-extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA,
-                                            ObjList* pxSource) {
+extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA, ObjList* pxSource) {
   if (pxTarget == nullptr || pxSource == nullptr) {
     return -1;
   }
@@ -181,8 +179,8 @@ extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA,
     }
     ParamList* pxHead = &pxObj->xParamList;
     for (ParamList* pxParam = pxHead->pxNext; pxParam != pxHead; pxParam = pxParam->pxNext) {
-      if (help_addParamList(pxCopy, pxParam->sParamName, pxParam->nParamId,
-                            pxParam->sParamValue, 0) == nullptr) {
+      if (help_addParamList(pxCopy, pxParam->sParamName, pxParam->nParamId, pxParam->sParamValue,
+                            0) == nullptr) {
         return -1;
       }
     }

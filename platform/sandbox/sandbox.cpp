@@ -22,8 +22,8 @@ constexpr const char* kBridgeScratch = "/run/tervane-bridge";
 constexpr const char* kBridgeDir = "/proc/sys/net/bridge";
 
 [[noreturn]] void fail(const char* pcWhat) {
-  fprintf(stderr, "tervane sandbox: %s failed (%s); no private namespaces, nothing run\n",
-          pcWhat, strerror(errno));
+  fprintf(stderr, "tervane sandbox: %s failed (%s); no private namespaces, nothing run\n", pcWhat,
+          strerror(errno));
   _exit(125);
 }
 
@@ -204,7 +204,7 @@ bool read_file(const char* pcPath, std::string& sOut) {
 void write_file(const char* pcPath, const std::string& sText) {
   const int nFd = open(pcPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (nFd >= 0) {
-    (void)!write(nFd, sText.data(), sText.size());
+    (void)(write(nFd, sText.data(), sText.size()) < 0);
     close(nFd);
   }
 }

@@ -17,8 +17,7 @@ void apply_log_setting(uint32_t unSetting) {
 
 }  // namespace
 
-extern "C" int32_t sl_mcast_handler(SlToCall* pxToCall,
-                                                   SlRequest* pxReq) noexcept {
+extern "C" int32_t sl_mcast_handler(SlToCall* pxToCall, SlRequest* pxReq) noexcept {
   MCAST_INFO("MCAST SERV >>>> HANDLER function: ops = %u\n", pxReq->unOps);
   pxSlToCall = pxToCall;
   apply_log_setting(pxToCall->pfnGetLogSetting(pxReq->unId));

@@ -22,7 +22,7 @@ void write_switch(const char* pcPath, bool bOn) {
   if (nFd < 0) {
     return;
   }
-  (void)!write(nFd, sText, static_cast<size_t>(nLen));
+  (void)(write(nFd, sText, static_cast<size_t>(nLen)) < 0);
   close(nFd);
 }
 

@@ -1,10 +1,11 @@
 // The two log sinks: syslog and a coloured, time-stamped standard output.
+#include "tervane/log.h"
+
 #include <stdio.h>
 #include <syslog.h>
 #include <time.h>
 
 #include "boundary/boundary.h"
-#include "tervane/log.h"
 
 extern "C" {
 constinit uint16_t unlibtervaneLogLevel = 5;
@@ -43,7 +44,7 @@ extern "C" int32_t sl_mcastLogPrefix(char (&pcOut)[256], const char* pcColour,
                                      const struct tm* pxTime, const char* pcName) noexcept {
   char sTime[50] = {};
   if (pxTime != nullptr) {
-    strftime(sTime, sizeof(sTime), "%d-%m-%Y %T", pxTime);
+    (void)strftime(sTime, sizeof(sTime), "%d-%m-%Y %T", pxTime);
   }
   return snprintf(pcOut, sizeof(pcOut), "%s<%s> [%s] ", pcColour, sTime, pcName);
 }
@@ -55,10 +56,11 @@ extern "C" void sl_mcastLogStdout(const char* pcColour, const char* pcName, cons
   struct tm xLocal = {};
   const struct tm* pxLocal = localtime_r(&xNow, &xLocal);
   sl_mcastLogPrefix(sPrefix, pcColour, pxLocal, pcName);
-  fputs(sPrefix, stdout);
-  vfprintf(stdout, pcFmt, xArgs);
-  fputs(kReset, stdout);
-  fflush(stdout);
+  // Nothing to be done when standard output fails.
+  (void)fputs(sPrefix, stdout);
+  (void)vfprintf(stdout, pcFmt, xArgs);
+  (void)fputs(kReset, stdout);
+  (void)fflush(stdout);
 }
 
 extern "C" void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexcept {

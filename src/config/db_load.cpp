@@ -13,8 +13,7 @@ extern "C" int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept {
     return SL_STATUS_FAIL;
   }
   char aScratch[260];  // the framework's; neither set nor read here
-  if (pxSlToCall->pfnDbGet(pxList, aScratch, tervane::kMcastObject, tervane::kListArg, 0) !=
-      0) {
+  if (pxSlToCall->pfnDbGet(pxList, aScratch, tervane::kMcastObject, tervane::kListArg, 0) != 0) {
     MCAST_DEBUG("MCAST >>  Not able to get the config from DB \n");
     help_delObj(pxList, tervane::kListArg, HELP_DEL_ALL);
     return SL_STATUS_FAIL;

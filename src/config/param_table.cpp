@@ -12,8 +12,8 @@ using Number = int32_t McastConfig::*;
 
 struct ParamField {
   int16_t nId;
-  Text pText;    // a text field, or null
-  Text pText2;   // a second text field that gets the same value, or null
+  Text pText;      // a text field, or null
+  Text pText2;     // a second text field that gets the same value, or null
   Number pNumber;  // an integer field, or null
 };
 
@@ -79,8 +79,7 @@ const ParamField* find_field(int16_t nId) {
 
 }  // namespace
 
-extern "C" bool sl_mcastStoreParam(McastConfig* pxCfg, int16_t nId,
-                                   const char* pcValue) noexcept {
+extern "C" bool sl_mcastStoreParam(McastConfig* pxCfg, int16_t nId, const char* pcValue) noexcept {
   const ParamField* pxField = find_field(nId);
   if (pxField == nullptr) {
     return false;

@@ -42,9 +42,9 @@ extern "C" int32_t sl_mcastUpdateWanList(char* pcList, const char* pcName) noexc
     size_t unOut = 0;
     size_t unStart = 0;
     while (unStart < xNames.unLen) {
-      const std::string_view svName(&xNames.aText[unStart],
-                                    tervane::text_len(&xNames.aText[unStart],
-                                                      xNames.unLen - unStart));
+      const std::string_view svName(
+          &xNames.aText[unStart],
+          tervane::text_len(&xNames.aText[unStart], xNames.unLen - unStart));
       unStart += svName.size() + 1;
       if (svName.empty() || (pcName != nullptr && svName == svRemove)) {
         continue;

@@ -49,7 +49,7 @@ bool is_daemon(int32_t nPid) {
     return false;
   }
   char sPath[32];
-  snprintf(sPath, sizeof(sPath), "/proc/%d/comm", static_cast<int>(nPid));
+  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/comm", static_cast<int>(nPid));
   char sComm[32];
   if (read_small_file(sPath, sComm) <= 0) {
     return false;
@@ -73,14 +73,14 @@ extern "C" void sl_mcastSignalDaemon(int32_t nSignal, const McastConfig* pxCfg) 
     MCAST_DEBUG("MCAST >> Sending signal :%d ###\n", nSignal);
     scapi_killAll(tervane::kDaemonName, nSignal);
     close(nPidFd);
-    sleep(1);
+    sleep(1);  // NOLINT(concurrency-mt-unsafe): the framework calls us on one thread
   }
   if (pxCfg == nullptr || !sl_mcastAnySwitchOn(pxCfg)) {
     return;
   }
   char sCommand[256] = {};
-  snprintf(sCommand, sizeof(sCommand), "/opt/zandor/usr/sbin/mcastd -b -c %s &\n",
-           tervane::kConfPath);
+  (void)snprintf(sCommand, sizeof(sCommand), "/opt/zandor/usr/sbin/mcastd -b -c %s &\n",
+                 tervane::kConfPath);
   MCAST_DEBUG("MCAST >> Re-Configuring the process #### \n");
   int32_t nSpawnOut = 0;
   if (scapi_spawn(sCommand, 1, &nSpawnOut) != 0) {

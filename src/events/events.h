@@ -17,8 +17,7 @@ int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList) noexcept;
 
 // Restarts the daemon when the named connection is in the upstream WAN
 // list; nRead non-zero reads the database into pxList first.
-int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* pxList,
-                                      int32_t nRead) noexcept;
+int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* pxList, int32_t nRead) noexcept;
 
 // Reads the Device.X_VENDOR_COM_Mcast object itself into pxList; 0 or the
 // framework's failure.

@@ -56,7 +56,7 @@ void read_value(ObjList* pxList, int16_t nId, char (&sBuf)[TERVANE_VALUE_SIZE]) 
 
 Outcome remove_wan(const SlRequest* pxReq, ObjList* pxList) {
   MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_WAN_DEL/NOTIFY_WAN_DOWN- id:%d \n",
-            static_cast<int>(pxReq->unNotifyId));
+              static_cast<int>(pxReq->unNotifyId));
   char sIface[TERVANE_VALUE_SIZE] = "0";
   take_name(pxReq->pxParamList, "conn_ifname", sIface);
   if (sl_mcastReadMcastObject(pxList) != 0) {
@@ -98,7 +98,7 @@ Outcome remove_wan(const SlRequest* pxReq, ObjList* pxList) {
 
 Outcome remove_bridge(const SlRequest* pxReq, ObjList* pxList) {
   MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_BRIDGE_DEL- id:%d \n",
-            static_cast<int>(pxReq->unNotifyId));
+              static_cast<int>(pxReq->unNotifyId));
   char sBridge[TERVANE_VALUE_SIZE] = "0";
   take_name(pxReq->pxParamList, "bridge_connname", sBridge);
   if (sl_mcastReadMcastObject(pxList) != 0) {
@@ -140,7 +140,7 @@ Outcome dispatch(const SlRequest* pxReq, ObjList* pxList) {
     case NOTIFY_WAN_UP:
     case NOTIFY_WAN_UP_OTHER:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_DOWN/NOTIFY_WAN_UP id:%d\n",
-                static_cast<int>(pxReq->unNotifyId));
+                  static_cast<int>(pxReq->unNotifyId));
       sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, 1);
       return {Keep::Free, SL_STATUS_OK};
     case NOTIFY_DEFAULT_WAN_CHANGE:

@@ -18,8 +18,7 @@ namespace tervane {
 void take_param(const ParamList* pxParam, std::span<const WantedParam> xWanted) {
   for (const WantedParam& xWant : xWanted) {
     if (strncmp(pxParam->sParamName, xWant.pcName, sizeof(pxParam->sParamName)) == 0) {
-      copy_text(xWant.pcBuf, xWant.unKeep + 1, pxParam->sParamValue,
-                sizeof(pxParam->sParamValue));
+      copy_text(xWant.pcBuf, xWant.unKeep + 1, pxParam->sParamValue, sizeof(pxParam->sParamValue));
     }
   }
 }

@@ -23,7 +23,7 @@ extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList)
   };
   for (ParamList* pxParam : tervane::params(pxParams)) {
     MCAST_INFO("param name:value [" FMT_NAME ":" FMT_VALUE "]\n", pxParam->sParamName,
-             pxParam->sParamValue);
+               pxParam->sParamValue);
     tervane::take_param(pxParam, axWanted);
   }
   const int32_t nRead = sl_mcastReadMcastObject(pxList);
@@ -38,7 +38,7 @@ extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList)
   sWanList[sizeof(sWanList) - 1] = '\0';
   const size_t unUserLen = strlen(sUserUpstream);
   MCAST_DEBUG("MCAST >> db_iface_name:%s ,sWanIface :%s len:%d  \n", sWanList, sUserUpstream,
-            static_cast<int>(unUserLen));
+              static_cast<int>(unUserLen));
   if (unUserLen >= 2) {
     return SL_STATUS_OK;
   }

@@ -15,7 +15,7 @@ extern "C" int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* p
   const tervane::WantedParam axWanted[] = {{"conn_ifname", sIface, sizeof(sIface) - 1}};
   for (ParamList* pxParam : tervane::params(pxParams)) {
     MCAST_INFO("param name:value [" FMT_NAME ":" FMT_VALUE "]\n", pxParam->sParamName,
-             pxParam->sParamValue);
+               pxParam->sParamValue);
     tervane::take_param(pxParam, axWanted);
   }
   if (nRead != 0) {

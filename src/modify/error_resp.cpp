@@ -12,8 +12,7 @@
 namespace {
 
 // Fills pxErrList with one error object per request object; 0 or -212.
-int32_t build_error_list(const SlRequest* pxReq, const McastErrInfo* pxErr,
-                         ObjList* pxErrList) {
+int32_t build_error_list(const SlRequest* pxReq, const McastErrInfo* pxErr, ObjList* pxErrList) {
   const bool bSpecific = pxErr->sErrMsg[0] != '\0';
   for (ObjList* pxObj : tervane::objects(pxReq->pxObjList)) {
     ObjList* pxErrObj =

@@ -3,6 +3,8 @@
 // answers with error objects.
 #define TERVANE_LOG_NAME "sl_mcast_modify"
 
+#include "modify/modify.h"
+
 #include <signal.h>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include "config/objlist_walk.h"
 #include "config/text.h"
 #include "daemon/daemon.h"
-#include "modify/modify.h"
 #include "tervane/log.h"
 #include "tervane/platform.h"
 
@@ -31,9 +32,9 @@ struct ModifyRule {
   Action eAction;
   int32_t nMin;
   int32_t nMax;
-  const char* pcMessage;          // why a value is refused
-  int32_t McastConfig::*pPair;    // Snooping: the other protocol's switch
-  const char* pcOtherObject;      // Snooping: the object that echoes it
+  const char* pcMessage;        // why a value is refused
+  int32_t McastConfig::*pPair;  // Snooping: the other protocol's switch
+  const char* pcOtherObject;    // Snooping: the object that echoes it
 };
 
 constexpr const char* kBadText = "Invalid character in value !!";
@@ -41,7 +42,9 @@ constexpr const char* kRespRange = "Query Responce interval is out of range !!";
 constexpr const char* kIntervalRange = "Last Membership Query Interval is out of range !!";
 constexpr const char* kCountRange = "Last Membership Query Count is out of range !!";
 
-constexpr ModifyRule text(int16_t nId) { return {nId, Action::Text, 0, 0, kBadText, nullptr, nullptr}; }
+constexpr ModifyRule text(int16_t nId) {
+  return {nId, Action::Text, 0, 0, kBadText, nullptr, nullptr};
+}
 constexpr ModifyRule ranged(int16_t nId, int32_t nMin, int32_t nMax, const char* pcMessage) {
   return {nId, Action::Ranged, nMin, nMax, pcMessage, nullptr, nullptr};
 }

@@ -26,9 +26,9 @@ struct Object {
 
 struct Database {
   std::vector<Object> axObjects;
-  int32_t nFailWith = 0;        // pfnDbGet answers this when non-zero
-  int nFailRead = 0;            // only this read (1 = the first) fails, with -1
-  uint32_t unLogSetting = 0;    // pfnGetLogSetting's answer
+  int32_t nFailWith = 0;      // pfnDbGet answers this when non-zero
+  int nFailRead = 0;          // only this read (1 = the first) fails, with -1
+  uint32_t unLogSetting = 0;  // pfnGetLogSetting's answer
   int nReads = 0;
   std::vector<uint32_t> aunFlagsSeen;  // the head's flags at each read
 };

@@ -34,8 +34,7 @@ std::vector<Object> read_list(const ObjList* pxList) {
   for (const ObjList* pxObj = pxList->pxNext; pxObj != pxList; pxObj = pxObj->pxNext) {
     Object xObj{pxObj->sObjName, {}};
     const ParamList* pxHead = &pxObj->xParamList;
-    for (const ParamList* pxParam = pxHead->pxNext; pxParam != pxHead;
-         pxParam = pxParam->pxNext) {
+    for (const ParamList* pxParam = pxHead->pxNext; pxParam != pxHead; pxParam = pxParam->pxNext) {
       xObj.axParams.push_back({pxParam->nParamId, pxParam->sParamName, pxParam->sParamValue});
     }
     axObjects.push_back(xObj);

@@ -58,7 +58,8 @@ StdoutCapture::~StdoutCapture() { finish(); }
 
 // The test programs take syslog's place, so that what the library sends
 // there can be read back.
-extern "C" void vsyslog(int nPriority, const char* pcFormat, va_list xArgs) {
+extern "C" __attribute__((format(printf, 2, 0))) void vsyslog(int nPriority, const char* pcFormat,
+                                                              va_list xArgs) {
   char* pcText = nullptr;
   if (vasprintf(&pcText, pcFormat, xArgs) >= 0) {
     testfw::syslog_entries().push_back({nPriority, pcText});

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# clang-format and clang-tidy over our own code; fails on any finding.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/setup.sh
+tervane_need "${TERVANE_BASE_PACKAGES[@]}" clang-format-14 clang-tidy-14
+mapfile -t files < <(git ls-files 'src/*.cpp' 'src/*.h' 'include/*.h' 'platform/*.cpp' \
+  'platform/*.h' 'tests/*.cpp' 'tests/*.h')
+clang-format-14 --dry-run --Werror "${files[@]}"
+cmake --preset debug >/dev/null
+cmake --build --preset debug
+mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep '\.cpp$')
+run-clang-tidy-14 -p build/debug -quiet -extra-arg=-Wno-unknown-warning-option \
+  "${sources[@]/#/$PWD/}" >build/debug/clang-tidy.log 2>&1 || {
+  grep -E 'error:|warning:' build/debug/clang-tidy.log | sort -u
+  exit 1
+}
+echo "lint: clean"
