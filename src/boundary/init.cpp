@@ -11,8 +11,6 @@
 
 namespace {
 
-bool is_on(int32_t nSwitch) { return nSwitch == 1; }
-
 // Writes " 1\n" or " 0\n" in one write; a switch that cannot be opened is
 // left alone.
 void write_switch(const char* pcPath, bool bOn) {
@@ -44,12 +42,11 @@ extern "C" void sl_mcast_init(int32_t* pnStatus) noexcept {
   MCAST_DEBUG("MCAST >>  Calling Init fapi \n");
   fapi_mch_init();
 
-  if (!is_on(xCfg.mcast_mld_snooping_status) && !is_on(xCfg.mcast_mld_proxy_status) &&
-      !is_on(xCfg.mcast_igmp_snooping_status) && !is_on(xCfg.mcast_igmp_proxy_status)) {
+  if (!sl_mcastAnySwitchOn(&xCfg)) {
     *pnStatus = SL_STATUS_OK;
     return;
   }
-  write_switch(tervane::kIgmpSwitchPath, is_on(xCfg.mcast_igmp_snooping_status));
-  write_switch(tervane::kMldSwitchPath, is_on(xCfg.mcast_mld_snooping_status));
+  write_switch(tervane::kIgmpSwitchPath, xCfg.mcast_igmp_snooping_status == 1);
+  write_switch(tervane::kMldSwitchPath, xCfg.mcast_mld_snooping_status == 1);
   *pnStatus = SL_STATUS_OK;
 }
