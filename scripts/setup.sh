@@ -17,3 +17,4 @@ tervane_need() {
 }
 
 TERVANE_BASE_PACKAGES=(cmake ninja-build g++ libgtest-dev util-linux)
+TERVANE_MIPS_PACKAGES=(g++-mips-linux-gnu binutils-mips-linux-gnu qemu-user googletest)

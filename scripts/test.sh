@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# The whole test suite: the lint, then Debug and Release builds, each built
-# and run by CTest.
+# The whole test suite: the lint; Debug and Release builds run by CTest; the
+# MIPS build run by CTest under qemu-mips; the install of both; the
+# footprint report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-tervane_need "${TERVANE_BASE_PACKAGES[@]}"
+tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_MIPS_PACKAGES[@]}"
+
 bash scripts/lint.sh
-for preset in debug release; do
+for preset in debug release mips; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+bash scripts/install_check.sh release mips
+bash scripts/footprint.sh

@@ -2,8 +2,11 @@
 // writes them.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
@@ -136,6 +139,24 @@ TEST_F(ConfWriterTest, TextsStopBeforeCharactersThatBreakTheFile) {
                       std::string("mcast_upstream=\"") + xCase.pcWritten + "\"");
     EXPECT_EQ(file_text(sandbox::kConfPath), sExpected);
   }
+}
+
+// The writer is exported: a caller may hand it texts that fill their fields
+// without a NUL, and the longest possible file must still fit its buffer.
+TEST_F(ConfWriterTest, UnterminatedFullTextsAreCutAtTheFieldSize) {
+  McastConfig xCfg;
+  memset(&xCfg, 0x7F, sizeof(xCfg));  // every text unterminated, every number large
+  memset(xCfg.mcast_grp_entries, 'g', sizeof(xCfg.mcast_grp_entries));
+  memset(xCfg.mcast_upstream, 'u', sizeof(xCfg.mcast_upstream));
+  memset(xCfg.mcast_upstream_wan, 'w', sizeof(xCfg.mcast_upstream_wan));
+  memset(xCfg.mcast_downstream, 'd', sizeof(xCfg.mcast_downstream));
+  ASSERT_EQ(sl_mcastSetParamToConf(&xCfg), 0);
+  const std::string sFile = file_text(sandbox::kConfPath);
+  EXPECT_EQ(std::count(sFile.begin(), sFile.end(), '\n'), 28);
+  EXPECT_EQ(sFile.find("mcast_grp_entries=\"" + std::string(255, 'g') + "\"\n"), 0U);
+  EXPECT_NE(sFile.find("\nmcast_downstream=\"" + std::string(255, 'd') + "\"\n"),
+            std::string::npos);
+  EXPECT_NE(sFile.find("\nmcast_mld_snooping_mode=\"2139062143\"\n"), std::string::npos);
 }
 
 TEST_F(ConfWriterTest, UnopenableFileGivesMinusOneAndLeavesSwitches) {

@@ -171,7 +171,11 @@ void show_list(const char* pcTitle, const ObjList* pxHead) {
     printf("  %s: empty\n", pcTitle);
     return;
   }
-  printf("  %s:\n", pcTitle);
+  printf("  %s:", pcTitle);
+  if (pxHead->nErrCode != 0) {
+    printf(" error code %d", pxHead->nErrCode);
+  }
+  printf("\n");
   for (const ObjList* pxObj = pxHead->pxNext; pxObj != pxHead; pxObj = pxObj->pxNext) {
     printf("    %s", pxObj->sObjName);
     if (pxObj->nErrCode != 0) {

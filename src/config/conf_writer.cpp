@@ -73,8 +73,8 @@ constexpr size_t longest_file() {
   return unSize;
 }
 
-constexpr size_t kFileBuffer = 4096;
-static_assert(longest_file() <= kFileBuffer, "the whole file fits one write");
+// The whole file fits one write, in a buffer no larger than the longest file.
+constexpr size_t kFileBuffer = longest_file();
 
 // Appends to a fixed buffer that its users prove large enough.
 template <size_t N>
@@ -112,7 +112,9 @@ class Writer {
 // such a character would end the value or the line and give the daemon a
 // setting nobody made.
 std::string_view file_safe(const char (&sField)[TERVANE_SETTING_SIZE]) {
-  const size_t unLen = tervane::text_len(sField, sizeof(sField));
+  // A field holds at most 255 characters before its NUL, even when a caller
+  // of the exported writer left it unterminated.
+  const size_t unLen = tervane::text_len(sField, sizeof(sField) - 1);
   size_t i = 0;
   while (i < unLen && sField[i] != '"' && sField[i] != '\r' && sField[i] != '\n') {
     ++i;

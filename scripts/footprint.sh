@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Footprint of the shipped library, for the host's Release build and the
+# MIPS build: stripped size, NEEDED entries, exports, and the stack and heap
+# of each operation. Fails on an unexpected export or NEEDED entry, on heap
+# use by the library itself, on an operation outgrowing 16 KiB of stack, or
+# when the MIPS library's stripped size passes 64 KiB.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/setup.sh
+tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_MIPS_PACKAGES[@]}"
+
+status=0
+for preset in release mips; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" >/dev/null
+  if [ "$preset" = mips ]; then
+    tools=mips-linux-gnu-
+    run=(qemu-mips -L /usr/mips-linux-gnu)
+  else
+    tools=
+    run=()
+  fi
+  lib=$(readlink -f "build/$preset/src/libtervane.so")
+  stripped="build/$preset/libtervane.stripped.so"
+  "${tools}strip" --strip-all -o "$stripped" "$lib"
+  size=$(stat -c %s "$stripped")
+  echo "== $preset: $(basename "$lib"), $("${tools}readelf" -h "$lib" | sed -n 's/ *Machine: *//p')"
+  echo "stripped size: $size bytes ($(( (size + 1023) / 1024 )) KiB)"
+  echo "NEEDED:  $("${tools}readelf" -d "$lib" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | tr '\n' ' ')"
+  echo "exports: $("${tools}nm" -D --defined-only --format=posix "$lib" | cut -d' ' -f1 | tr '\n' ' ')"
+  cmake -DLIBRARY="$lib" -DREADELF="${tools}readelf" -DNM="${tools}nm" \
+    -P tests/check_library_face.cmake >/dev/null || status=1
+  if [ "$preset" = mips ] && [ "$size" -gt 65536 ]; then
+    echo "FAIL: the MIPS library's stripped size passes 64 KiB"
+    status=1
+  fi
+  "${run[@]}" "build/$preset/tests/tervane-footprint" || status=1
+  echo
+done
+exit "$status"

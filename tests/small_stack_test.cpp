@@ -1,0 +1,40 @@
+// Every operation of the shipped library fits a 16 KiB stack: the framework
+// may serve requests on small threads.
+#include "support/small_stack.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "help_control.h"
+#include "sandbox/sandbox.h"
+#include "support/framework.h"
+#include "support/operations.h"
+
+namespace {
+
+TEST(SmallStack, EveryOperationRunsInSixteenKilobytes) {
+  ASSERT_TRUE(sandbox::inside());
+  sandbox::reset();
+  testfw::db() = testfw::Database{};
+  testfw::db().axObjects = testfw::default_objects();
+  testfw::set_stored(4, "eth0");
+  void* pvLib = dlopen(TERVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(pvLib, nullptr) << dlerror();
+  auto pfnHandler = reinterpret_cast<testfw::HandlerFn>(dlsym(pvLib, "sl_mcast_handler"));
+  ASSERT_NE(pfnHandler, nullptr);
+  const int32_t nLive = help_test_live();
+  for (const testfw::Operation& xOp : testfw::operations()) {
+    SCOPED_TRACE(xOp.pcName);
+    size_t unPeak = 0;
+    const int32_t nStatus = testfw::send(pfnHandler, xOp, [&](const std::function<void()>& fn) {
+      unPeak = testfw::run_on_small_stack(fn);
+    });
+    EXPECT_EQ(nStatus, xOp.nStatus);
+    EXPECT_GT(unPeak, 0U);
+    EXPECT_LT(unPeak, testfw::kSmallStack);
+  }
+  EXPECT_EQ(help_test_live(), nLive);
+  dlclose(pvLib);
+}
+
+}  // namespace
