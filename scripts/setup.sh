@@ -16,5 +16,5 @@ tervane_need() {
   fi
 }
 
-TERVANE_BASE_PACKAGES=(cmake ninja-build g++ libgtest-dev util-linux)
+TERVANE_BASE_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev util-linux)
 TERVANE_MIPS_PACKAGES=(g++-mips-linux-gnu binutils-mips-linux-gnu qemu-user googletest)

@@ -1,0 +1,123 @@
+// Time per request of each operation, beside the floor that no
+// implementation can avoid: the framework building its database answer,
+// and the 28 lines and two switches written with one write each. Runs in
+// the sandbox without a daemon, so no request waits for one.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+#include "sandbox/sandbox.h"
+#include "support/framework.h"
+#include "support/lists.h"
+#include "support/operations.h"
+#include "tervane/platform.h"
+#include "tervane/tervane.h"
+
+namespace {
+
+void fresh_state() {
+  sandbox::reset();
+  testfw::db() = testfw::Database{};
+  testfw::db().axObjects = testfw::default_objects();
+  testfw::set_stored(4, "eth0");
+}
+
+void write_all(const char* pcPath, const char* pcText, size_t unLen) {
+  const int nFd = open(pcPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (nFd >= 0) {
+    benchmark::DoNotOptimize(write(nFd, pcText, unLen));
+    close(nFd);
+  }
+}
+
+// The floor: the same database answer, then the file and the switches.
+void BM_Floor(benchmark::State& xState) {
+  fresh_state();
+  char sFile[4096];
+  for (auto _ : xState) {
+    ObjList* pxList = testfw::make_list({});
+    testfw::to_call()->pfnDbGet(pxList, nullptr, "Device.X_VENDOR_COM_Mcast", 4, 0);
+    testfw::free_list(pxList);
+    size_t unLen = 0;
+    for (int i = 0; i < 28; ++i) {
+      unLen += static_cast<size_t>(snprintf(sFile + unLen, sizeof(sFile) - unLen,
+                                            "mcast_setting_number_%02d=\"%d\"\n", i, 125));
+    }
+    write_all(sandbox::kConfPath, sFile, unLen);
+    write_all(sandbox::kIgmpSwitch, "0", 1);
+    write_all(sandbox::kMldSwitch, "0", 1);
+  }
+}
+BENCHMARK(BM_Floor);
+
+void BM_Request(benchmark::State& xState, const testfw::Operation* pxOp) {
+  fresh_state();
+  for (auto _ : xState) {
+    benchmark::DoNotOptimize(
+        testfw::send(sl_mcast_handler, *pxOp, [](const std::function<void()>& fn) { fn(); }));
+  }
+}
+
+void register_requests() {
+  for (const testfw::Operation& xOp : testfw::operations()) {
+    const std::string sName = xOp.pcName;
+    // Requests that start a daemon wait a second for it each time.
+    if (sName == "modify snooping on" || sName == "notify default wan change") {
+      continue;
+    }
+    benchmark::RegisterBenchmark(("BM_Request/" + sName).c_str(), BM_Request, &xOp);
+  }
+}
+
+// Keeps every result, then prints each as a ratio to the floor.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& axRuns) override {
+    ConsoleReporter::ReportRuns(axRuns);
+    // The median of repeated runs where there are repetitions.
+    for (const Run& xRun : axRuns) {
+      if (xRun.aggregate_name.empty() || xRun.aggregate_name == "median") {
+        xTimes_[xRun.run_name.str()] = xRun.GetAdjustedRealTime();
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double dFloor = xTimes_["BM_Floor"];
+    printf("\n%-40s %12s %8s\n", "request", "ns", "x floor");
+    for (const auto& [sName, dTime] : xTimes_) {
+      printf("%-40s %12.0f %8.2f\n", sName.c_str(), dTime, dTime / dFloor);
+    }
+  }
+
+ private:
+  std::map<std::string, double> xTimes_;
+};
+
+struct Args {
+  int argc;
+  char** argv;
+};
+
+int run_benchmarks(void* pvArgs) {
+  auto* pxArgs = static_cast<Args*>(pvArgs);
+  unlibtervaneLogLevel = 5;
+  unlibtervaneLogType = 1;
+  register_requests();
+  benchmark::Initialize(&pxArgs->argc, pxArgs->argv);
+  RatioReporter xReporter;
+  benchmark::RunSpecifiedBenchmarks(&xReporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args xArgs = {argc, argv};
+  return sandbox::run(TERVANE_DAEMON_PATH, run_benchmarks, &xArgs);
+}
