@@ -12,3 +12,15 @@ add_library(tervane_embedded INTERFACE)
 target_compile_options(tervane_embedded INTERFACE
   -fvisibility=hidden
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fvisibility-inlines-hidden -fno-threadsafe-statics>)
+
+# Sanitizer builds: TERVANE_SANITIZE lists the sanitizers, e.g.
+# "address,undefined". Every target gets them, so that the shipped library is
+# checked as it runs inside the tests. vptr checking needs RTTI, which the
+# library does without.
+set(TERVANE_SANITIZE "" CACHE STRING "Sanitizers for every target, e.g. address,undefined")
+if(TERVANE_SANITIZE)
+  add_compile_options(-fsanitize=${TERVANE_SANITIZE} -fno-sanitize=vptr
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${TERVANE_SANITIZE} -fno-sanitize=vptr)
+  add_compile_definitions(TERVANE_SANITIZED=1)
+endif()

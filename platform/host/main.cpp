@@ -118,5 +118,5 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  return sandbox::run(TERVANE_DAEMON_PATH, run_host, &xOpt);
+  sandbox::run(TERVANE_DAEMON_PATH, run_host, &xOpt);
 }

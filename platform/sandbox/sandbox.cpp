@@ -56,7 +56,7 @@ void enter_namespaces() {
     snprintf(sMap, sizeof(sMap), "0 %u 1", static_cast<unsigned>(nGid));
     write_id_map("/proc/self/gid_map", sMap);
   }
-  must(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0, "making / private");
+  must(mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) == 0, "making / private");
 }
 
 void mount_tmpfs(const char* pcPath) {
@@ -84,12 +84,12 @@ void build(const char* pcDaemon) {
   must(mkdir(kBridgeScratch, 0755) == 0, kBridgeScratch);
   write_switches();
   if (access(kBridgeDir, F_OK) == 0) {
-    must(mount(kBridgeScratch, kBridgeDir, nullptr, MS_BIND, nullptr) == 0, kBridgeDir);
+    must(mount(kBridgeScratch, kBridgeDir, "none", MS_BIND, nullptr) == 0, kBridgeDir);
   } else {
     // No bridge sysctls on this kernel: a private /proc/sys/net holds them.
     mount_tmpfs("/proc/sys/net");
     must(mkdir(kBridgeDir, 0755) == 0, kBridgeDir);
-    must(mount(kBridgeScratch, kBridgeDir, nullptr, MS_BIND, nullptr) == 0, kBridgeDir);
+    must(mount(kBridgeScratch, kBridgeDir, "none", MS_BIND, nullptr) == 0, kBridgeDir);
   }
   must(mkdir("/opt/zandor", 0755) == 0 && mkdir("/opt/zandor/usr", 0755) == 0 &&
            mkdir("/opt/zandor/usr/sbin", 0755) == 0,
@@ -134,7 +134,7 @@ std::string proc_name(const char* pcPid, char* pcState) {
 
 }  // namespace
 
-int run(const char* pcDaemon, int (*pfnBody)(void*), void* pvArg) {
+[[noreturn]] void run(const char* pcDaemon, int (*pfnBody)(void*), void* pvArg) {
   fflush(nullptr);
   enter_namespaces();
   const pid_t nInit = fork();
@@ -153,7 +153,11 @@ int run(const char* pcDaemon, int (*pfnBody)(void*), void* pvArg) {
   int nStatus = 0;
   while (waitpid(nInit, &nStatus, 0) < 0 && errno == EINTR) {
   }
-  return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
+  // This process now belongs to a PID namespace whose init is gone: it can
+  // start nothing more, not even an exit handler's helper thread (the leak
+  // checker's), so it ends here.
+  fflush(nullptr);
+  _exit(WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus));
 }
 
 bool inside() { return access(kMark, F_OK) == 0; }
@@ -171,7 +175,7 @@ void reset() {
     }
     usleep(10000);
   }
-  mount(kBridgeScratch, kBridgeDir, nullptr, MS_REMOUNT | MS_BIND, nullptr);
+  mount(kBridgeScratch, kBridgeDir, "none", MS_REMOUNT | MS_BIND, nullptr);
   umount2(kPidPath, MNT_DETACH);  // a pid file a test fixed in place
   for (const char* pcPath : {kConfPath, kPidPath, kDaemonJournal, kDaemonLastRead}) {
     unlink(pcPath);
@@ -183,7 +187,7 @@ void reset() {
 void remove_switches() {
   unlink(kIgmpSwitch);
   unlink(kMldSwitch);
-  mount(kBridgeScratch, kBridgeDir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+  mount(kBridgeScratch, kBridgeDir, "none", MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
 }
 
 bool read_file(const char* pcPath, std::string& sOut) {

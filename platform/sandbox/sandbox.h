@@ -17,9 +17,10 @@ inline constexpr const char* kDaemonJournal = "/run/mcastd.journal";
 inline constexpr const char* kDaemonLastRead = "/run/mcastd.last-read";
 
 // Runs pfnBody inside a fresh sandbox with pcDaemon installed as mcastd and
-// returns its exit code. When the namespaces cannot be had it says so in one
-// line on stderr and returns 125; it never falls back to the real paths.
-int run(const char* pcDaemon, int (*pfnBody)(void*), void* pvArg);
+// ends the process with its exit code. When the namespaces cannot be had it
+// says so in one line on stderr and exits with 125; it never falls back to
+// the real paths.
+[[noreturn]] void run(const char* pcDaemon, int (*pfnBody)(void*), void* pvArg);
 
 // True inside a sandbox made by run().
 bool inside();

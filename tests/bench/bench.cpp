@@ -119,5 +119,5 @@ int run_benchmarks(void* pvArgs) {
 
 int main(int argc, char** argv) {
   Args xArgs = {argc, argv};
-  return sandbox::run(TERVANE_DAEMON_PATH, run_benchmarks, &xArgs);
+  sandbox::run(TERVANE_DAEMON_PATH, run_benchmarks, &xArgs);
 }

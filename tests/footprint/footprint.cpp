@@ -146,5 +146,5 @@ extern "C" void* realloc(void* pvOld, size_t unSize) {
 
 int main(int argc, char** argv) {
   const char* pcLibrary = argc > 1 ? argv[1] : TERVANE_LIBRARY_PATH;
-  return sandbox::run(TERVANE_DAEMON_PATH, report, const_cast<char*>(pcLibrary));
+  sandbox::run(TERVANE_DAEMON_PATH, report, const_cast<char*>(pcLibrary));
 }

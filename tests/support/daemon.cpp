@@ -58,8 +58,8 @@ int policy_of(pid_t nPid, int* pnPriority) {
 void plant_fixed_pid_file(const std::string& sText) {
   sandbox::write_file("/run/fixed-pid", sText);
   sandbox::write_file(sandbox::kPidPath, "");
-  mount("/run/fixed-pid", sandbox::kPidPath, nullptr, MS_BIND, nullptr);
-  mount(nullptr, sandbox::kPidPath, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+  mount("/run/fixed-pid", sandbox::kPidPath, "none", MS_BIND, nullptr);
+  mount("none", sandbox::kPidPath, "none", MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
 }
 
 }  // namespace testfw

@@ -9,7 +9,12 @@
 
 namespace testfw {
 
+#ifdef TERVANE_SANITIZED
+// Sanitizers widen every frame with their red zones.
+inline constexpr size_t kSmallStack = size_t{64} * 1024;
+#else
 inline constexpr size_t kSmallStack = size_t{16} * 1024;
+#endif
 
 // The deepest stack use of fnCall in bytes. Going past unSize faults on the
 // guard page instead of overwriting memory.

@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
   if (GTEST_FLAG_GET(list_tests)) {
     return RUN_ALL_TESTS();
   }
-  return sandbox::run(TERVANE_DAEMON_PATH, run_tests, nullptr);
+  sandbox::run(TERVANE_DAEMON_PATH, run_tests, nullptr);
 }
