@@ -54,10 +54,13 @@ bool all_digits(const char* pc) {
 constexpr int kSettleMs = 3000;
 
 bool g_bFailNextSpawn = false;
+bool g_bRefuseSpawns = false;
 
 }  // namespace
 
 extern "C" void scapi_test_fail_next_spawn(void) { g_bFailNextSpawn = true; }
+
+extern "C" void scapi_test_refuse_spawns(bool bRefuse) { g_bRefuseSpawns = bRefuse; }
 
 extern "C" int32_t scapi_killAll(const char* pcName, int32_t nSignal) {
   int nSignalled = 0;
@@ -82,7 +85,7 @@ extern "C" int32_t scapi_killAll(const char* pcName, int32_t nSignal) {
 }
 
 extern "C" int32_t scapi_spawn(const char* pcCommand, int32_t nArg, int32_t* pnOut) {
-  if (g_bFailNextSpawn) {
+  if (g_bFailNextSpawn || g_bRefuseSpawns) {
     g_bFailNextSpawn = false;
     platform_journal_add("scapi_spawn %d [refused] -> -1", nArg);
     return -1;

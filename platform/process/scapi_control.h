@@ -5,6 +5,8 @@
 extern "C" {
 // The next scapi_spawn fails without running anything.
 void scapi_test_fail_next_spawn(void);
+// Every scapi_spawn fails until called with false.
+void scapi_test_refuse_spawns(bool bRefuse);
 }
 
 #endif
