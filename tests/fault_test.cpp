@@ -1,0 +1,238 @@
+// Faults, end to end: every allocation of the object-list library failing in
+// turn, and a failing database, an unwritable daemon file, missing bridge
+// switches and a failing spawn, each for every operation. After each: the
+// status, the request's list, nothing leaked, and no process but the
+// stand-in daemon signalled or rescheduled.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "help_control.h"
+#include "sandbox/sandbox.h"
+#include "scapi_control.h"
+#include "support/daemon.h"
+#include "support/framework.h"
+#include "support/lists.h"
+#include "support/operations.h"
+#include "tervane/tervane.h"
+
+namespace {
+
+using testfw::Operation;
+
+const Operation& op(const std::string& sName) {
+  for (const Operation& xOp : testfw::operations()) {
+    if (sName == xOp.pcName) {
+      return xOp;
+    }
+  }
+  ADD_FAILURE() << "no operation " << sName;
+  return testfw::operations().front();
+}
+
+// What a request's list may look like afterwards: as sent, or replaced by
+// error objects, one per object sent, carrying the failed status.
+// Partial errors: the object-list library failed while copying them in.
+enum class ListAfter { AsSent, AsSentOrErrors, AsSentOrPartialErrors, Unchecked };
+
+// Error objects for the objects sent, in their order, each with at most the
+// one failed parameter carrying the status as its identifier. A copy that
+// the object-list library could not finish leaves fewer of them.
+bool are_errors(const std::vector<testfw::Object>& axAfter, const Operation& xOp, int32_t nStatus,
+                bool bPartial) {
+  if (nStatus == 0 || axAfter.size() > xOp.axObjects.size() ||
+      (!bPartial && axAfter.size() != xOp.axObjects.size())) {
+    return false;
+  }
+  for (size_t i = 0; i < axAfter.size(); ++i) {
+    if (axAfter[i].sName != xOp.axObjects[i].sName || axAfter[i].axParams.size() > 1) {
+      return false;
+    }
+    for (const testfw::Param& xParam : axAfter[i].axParams) {
+      if (xParam.nId != nStatus) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+class FaultTest : public testfw::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    nBystander_ = fork();
+    if (nBystander_ == 0) {
+      execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(nBystander_, 0);
+  }
+  void TearDown() override {
+    kill(nBystander_, SIGKILL);
+    waitpid(nBystander_, nullptr, 0);
+    scapi_test_refuse_spawns(false);
+    SandboxTest::TearDown();
+  }
+  static void fresh() {
+    sandbox::reset();
+    testfw::db() = testfw::Database{};
+    testfw::db().axObjects = testfw::default_objects();
+    testfw::set_stored(4, "eth0");
+  }
+  // Sends xOp with pfnFault armed just around the handler; checks the list
+  // and the bystanders, and returns the status.
+  int32_t send(const Operation& xOp, ListAfter eList, const std::function<void()>& fnFault) {
+    std::vector<testfw::Object> axAfter;
+    const int32_t nStatus = send_and_read(xOp, fnFault, axAfter);
+    if (xOp.unOps != SL_OP_NOTIFY && eList != ListAfter::Unchecked) {
+      const std::string sAfter = testfw::describe(axAfter);
+      const bool bAsSent = sAfter == testfw::describe(xOp.axObjects);
+      EXPECT_TRUE(bAsSent ||
+                  (eList != ListAfter::AsSent &&
+                   are_errors(axAfter, xOp, nStatus, eList == ListAfter::AsSentOrPartialErrors)))
+          << "sent " << testfw::describe(xOp.axObjects) << "\nafter " << sAfter;
+    }
+    int nPriority = 0;
+    EXPECT_EQ(waitpid(nBystander_, nullptr, WNOHANG), 0) << "the bystander was signalled";
+    EXPECT_EQ(testfw::policy_of(nBystander_, &nPriority), SCHED_OTHER);
+    EXPECT_EQ(testfw::policy_of(0), SCHED_OTHER) << "the calling thread";
+    return nStatus;
+  }
+
+ private:
+  static int32_t send_and_read(const Operation& xOp, const std::function<void()>& fnFault,
+                               std::vector<testfw::Object>& axAfter) {
+    ObjList* pxList = xOp.unOps == SL_OP_NOTIFY ? nullptr : testfw::make_list(xOp.axObjects);
+    testfw::NotifyParams xParams(xOp.axParams);
+    SlRequest xReq = {};
+    xReq.unOps = xOp.unOps;
+    xReq.pxObjList = pxList;
+    xReq.unNotifyId = xOp.unNotifyId;
+    xReq.pxParamList = xParams.head();
+    fnFault();
+    sl_mcast_handler(testfw::to_call(), &xReq);
+    help_test_fail_allocation(0);
+    axAfter = testfw::read_list(xReq.pxObjList);
+    if (xReq.pxObjList != pxList) {
+      testfw::free_list(xReq.pxObjList);
+    }
+    testfw::free_list(pxList);
+    return xReq.nStatus;
+  }
+  pid_t nBystander_ = -1;
+};
+
+struct AllocationCase {
+  const char* pcOp;
+  std::set<int32_t> anStatuses;  // what the request may answer when an allocation fails
+  ListAfter eList;
+};
+
+TEST_F(FaultTest, EveryAllocationFailingInTurn) {
+  const AllocationCase axCases[] = {
+      {"init", {-1}, ListAfter::AsSent},
+      {"get", {0}, ListAfter::AsSent},
+      {"modify", {-251}, ListAfter::AsSentOrErrors},
+      {"modify rejected", {-251, -217}, ListAfter::AsSentOrErrors},
+      {"modify general query", {-251}, ListAfter::AsSentOrErrors},
+      {"notify wan removal", {-1, 0}, ListAfter::AsSent},
+      {"notify bridge removal", {-1, 0}, ListAfter::AsSent},
+      {"notify default wan up", {-1, 0}, ListAfter::AsSent},
+      {"notify wan status", {-1, 0}, ListAfter::AsSent},
+      {"uninit", {-1}, ListAfter::AsSent},
+  };
+  for (const AllocationCase& xCase : axCases) {
+    const Operation& xOp = op(xCase.pcOp);
+    fresh();
+    uint32_t unAllocations = 0;
+    send(xOp, xCase.eList, [&] { unAllocations = help_test_allocations(); });
+    unAllocations = help_test_allocations() - unAllocations;
+    for (uint32_t unNth = 1; unNth <= unAllocations; ++unNth) {
+      SCOPED_TRACE(testing::Message() << xCase.pcOp << ", allocation " << unNth << " of "
+                                      << unAllocations << " fails");
+      fresh();
+      const int32_t nLive = help_test_live();
+      const ListAfter eList =
+          xCase.eList == ListAfter::AsSent ? ListAfter::AsSent : ListAfter::AsSentOrPartialErrors;
+      const int32_t nStatus = send(xOp, eList, [&] { help_test_fail_allocation(unNth); });
+      EXPECT_TRUE(xCase.anStatuses.count(nStatus) == 1) << "status " << nStatus;
+      EXPECT_EQ(help_test_live(), nLive) << "leaked";
+    }
+  }
+}
+
+struct EnvironmentFault {
+  const char* pcName;
+  std::function<void()> fnArm;
+  // Status per operation under this fault.
+  std::map<std::string, int32_t> xStatus;
+};
+
+TEST_F(FaultTest, EnvironmentFaultsForEveryOperation) {
+  const std::map<std::string, int32_t> xNormal = {
+      {"init", 0},
+      {"get", 0},
+      {"modify", 0},
+      {"modify rejected", -217},
+      {"modify general query", 0},
+      {"notify wan removal", 0},
+      {"notify bridge removal", 0},
+      {"notify default wan up", 0},
+      {"notify wan status", 0},
+      {"uninit", -1},
+  };
+  auto with = [&](std::map<std::string, int32_t> xChanges) {
+    std::map<std::string, int32_t> xOut = xNormal;
+    for (const auto& [sOp, nStatus] : xChanges) {
+      xOut[sOp] = nStatus;
+    }
+    return xOut;
+  };
+  const EnvironmentFault axFaults[] = {
+      {"database read fails", [] { testfw::db().nFailWith = -1; },
+       with({{"init", -1},
+             {"modify", -251},
+             {"modify rejected", -251},
+             {"modify general query", -251}})},
+      {"the daemon file is a planted link",
+       [] { symlink("/run/planted-target", sandbox::kConfPath); }, with({{"init", -1}})},
+      {"the bridge has no snooping switches", [] { sandbox::remove_switches(); }, xNormal},
+      {"the daemon cannot be started", [] { scapi_test_refuse_spawns(true); }, xNormal},
+  };
+  for (const EnvironmentFault& xFault : axFaults) {
+    for (const auto& [sOp, nWant] : xFault.xStatus) {
+      SCOPED_TRACE(std::string(xFault.pcName) + ", " + sOp);
+      fresh();
+      const int32_t nLive = help_test_live();
+      EXPECT_EQ(send(op(sOp), ListAfter::AsSentOrErrors, xFault.fnArm), nWant);
+      EXPECT_EQ(help_test_live(), nLive) << "leaked";
+      EXPECT_FALSE(testfw::file_exists("/run/planted-target")) << "followed the planted link";
+      scapi_test_refuse_spawns(false);
+    }
+  }
+}
+
+// A daemon that cannot be started leaves nothing scheduled and nothing
+// half-done: the file is written, the old daemon stopped.
+TEST_F(FaultTest, FailedSpawnAfterSnoopingOn) {
+  fresh();
+  const pid_t nOld = testfw::start_daemon();
+  ASSERT_GT(nOld, 0);
+  EXPECT_EQ(
+      send(op("modify snooping on"), ListAfter::Unchecked, [] { scapi_test_refuse_spawns(true); }),
+      0);
+  EXPECT_TRUE(testfw::wait_for([] { return testfw::daemon_pids().empty(); }));
+  EXPECT_NE(testfw::file_text(sandbox::kConfPath).find("mcast_igmp_snooping_status=\"1\""),
+            std::string::npos);
+}
+
+}  // namespace
