@@ -90,7 +90,7 @@ class FaultTest : public testfw::SandboxTest {
   }
   // Sends xOp with pfnFault armed just around the handler; checks the list
   // and the bystanders, and returns the status.
-  int32_t send(const Operation& xOp, ListAfter eList, const std::function<void()>& fnFault) {
+  int32_t send(const Operation& xOp, ListAfter eList, const std::function<void()>& fnFault) const {
     std::vector<testfw::Object> axAfter;
     const int32_t nStatus = send_and_read(xOp, fnFault, axAfter);
     if (xOp.unOps != SL_OP_NOTIFY && eList != ListAfter::Unchecked) {
