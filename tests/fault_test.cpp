@@ -190,7 +190,7 @@ TEST_F(FaultTest, EnvironmentFaultsForEveryOperation) {
       {"notify wan status", 0},
       {"uninit", -1},
   };
-  auto with = [&](std::map<std::string, int32_t> xChanges) {
+  auto with = [&](const std::map<std::string, int32_t>& xChanges) {
     std::map<std::string, int32_t> xOut = xNormal;
     for (const auto& [sOp, nStatus] : xChanges) {
       xOut[sOp] = nStatus;
