@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The whole test suite: the lint; Debug and Release builds run by CTest; the
 # MIPS build run by CTest under qemu-mips; the install of both; the
-# footprint report.
+# footprint report; the suite under sanitizers and valgrind; a minute of
+# fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_MIPS_PACKAGES[@]}"
+tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_MIPS_PACKAGES[@]}" \
+  clang-format-14 clang-tidy-14 valgrind clang-14 libclang-rt-14-dev
 
 bash scripts/lint.sh
 for preset in debug release mips; do
@@ -16,3 +18,5 @@ for preset in debug release mips; do
 done
 bash scripts/install_check.sh release mips
 bash scripts/footprint.sh
+bash scripts/sanitize.sh
+bash scripts/fuzz.sh 60
