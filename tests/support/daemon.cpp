@@ -29,15 +29,26 @@ bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs) {
   return fnReady();
 }
 
+// Started as the library's command line starts it, orphaned: the sandbox's
+// init reaps it, so a stopped daemon never lingers as a zombie that a later
+// test could still "signal".
 pid_t start_daemon() {
   const pid_t nChild = fork();
   if (nChild == 0) {
-    execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
-          static_cast<char*>(nullptr));
-    _exit(127);
+    if (fork() == 0) {
+      execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    _exit(0);
   }
-  wait_for([&] { return atoi(file_text(sandbox::kPidPath).c_str()) == nChild; });
-  return nChild;
+  waitpid(nChild, nullptr, 0);
+  pid_t nDaemon = 0;
+  wait_for([&] {
+    nDaemon = static_cast<pid_t>(atoi(file_text(sandbox::kPidPath).c_str()));
+    return nDaemon > 0 && !daemon_pids().empty();
+  });
+  return nDaemon;
 }
 
 std::string daemon_pids() { return sandbox::pids_named("mcastd"); }
