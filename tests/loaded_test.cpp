@@ -10,33 +10,15 @@
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/lists.h"
+#include "support/loaded_library.h"
 #include "tervane/records.h"
 
 namespace {
 
-using HandlerFn = int32_t (*)(SlToCall*, SlRequest*);
-
-class LoadedLibrary : public testing::Test {
+class LoadedLibrary : public testfw::LoadedLibraryTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sandbox::inside());
-    sandbox::reset();
-    testfw::db() = testfw::Database{};
-    testfw::db().axObjects = testfw::default_objects();
-    pvLib_ = dlopen(TERVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(pvLib_, nullptr) << dlerror();
-  }
-  void TearDown() override {
-    if (pvLib_ != nullptr) {
-      dlclose(pvLib_);
-    }
-  }
-  template <class T>
-  T* symbol(const char* pcName) {
-    return static_cast<T*>(dlsym(pvLib_, pcName));
-  }
   int32_t handle(uint32_t unOps, ObjList* pxList = nullptr) {
-    auto pfnHandler = reinterpret_cast<HandlerFn>(dlsym(pvLib_, "sl_mcast_handler"));
+    const testfw::HandlerFn pfnHandler = handler();
     EXPECT_NE(pfnHandler, nullptr);
     if (pfnHandler == nullptr) {
       return 1;
@@ -47,7 +29,6 @@ class LoadedLibrary : public testing::Test {
     xReq.pxObjList = pxList;
     return pfnHandler(testfw::to_call(), &xReq) == xReq.nStatus ? xReq.nStatus : 2;
   }
-  void* pvLib_ = nullptr;
 };
 
 TEST_F(LoadedLibrary, DescriptorAndListsAreFoundByTheirNames) {

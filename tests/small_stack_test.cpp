@@ -8,19 +8,16 @@
 #include "help_control.h"
 #include "sandbox/sandbox.h"
 #include "support/framework.h"
+#include "support/loaded_library.h"
 #include "support/operations.h"
 
 namespace {
 
-TEST(SmallStack, EveryOperationRunsInSixteenKilobytes) {
-  ASSERT_TRUE(sandbox::inside());
-  sandbox::reset();
-  testfw::db() = testfw::Database{};
-  testfw::db().axObjects = testfw::default_objects();
+using SmallStack = testfw::LoadedLibraryTest;
+
+TEST_F(SmallStack, EveryOperationRunsInSixteenKilobytes) {
   testfw::set_stored(4, "eth0");
-  void* pvLib = dlopen(TERVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(pvLib, nullptr) << dlerror();
-  auto pfnHandler = reinterpret_cast<testfw::HandlerFn>(dlsym(pvLib, "sl_mcast_handler"));
+  const testfw::HandlerFn pfnHandler = handler();
   ASSERT_NE(pfnHandler, nullptr);
   const int32_t nLive = help_test_live();
   for (const testfw::Operation& xOp : testfw::operations()) {
@@ -34,7 +31,6 @@ TEST(SmallStack, EveryOperationRunsInSixteenKilobytes) {
     EXPECT_LT(unPeak, testfw::kSmallStack);
   }
   EXPECT_EQ(help_test_live(), nLive);
-  dlclose(pvLib);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/lists.h"
+#include "support/loaded_library.h"
 #include "tervane/records.h"
 
 namespace {
@@ -31,24 +32,7 @@ uint32_t address_of(const void* pvAny) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pvAny));
 }
 
-class TargetTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sandbox::inside());
-    sandbox::reset();
-    testfw::db() = testfw::Database{};
-    testfw::db().axObjects = testfw::default_objects();
-    platform_journal_clear();
-    pvLib_ = dlopen(TERVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(pvLib_, nullptr) << dlerror();
-  }
-  void TearDown() override {
-    if (pvLib_ != nullptr) {
-      dlclose(pvLib_);
-    }
-  }
-  void* pvLib_ = nullptr;
-};
+using TargetTest = testfw::LoadedLibraryTest;
 
 TEST_F(TargetTest, DescriptorIsFiftySixBytesOfBigEndianWords) {
   if (!kOnTarget) {
@@ -131,8 +115,7 @@ TEST_F(TargetTest, GeneralQueryIsSigusr1) {
   ASSERT_GT(nDaemon, 0);
   ObjList* pxList = testfw::make_list(
       {{"Device.X_VENDOR_COM_Mcast.IGMPParameters", {{34, "GeneralQuery", "1"}}}});
-  auto pfnHandler =
-      reinterpret_cast<int32_t (*)(SlToCall*, SlRequest*)>(dlsym(pvLib_, "sl_mcast_handler"));
+  const testfw::HandlerFn pfnHandler = handler();
   ASSERT_NE(pfnHandler, nullptr);
   SlRequest xReq = {};
   xReq.unOps = SL_OP_MODIFY;

@@ -1,0 +1,29 @@
+#include "support/loaded_library.h"
+
+#include "journal.h"
+#include "sandbox/sandbox.h"
+#include "support/framework.h"
+
+namespace testfw {
+
+void LoadedLibraryTest::SetUp() {
+  ASSERT_TRUE(sandbox::inside()) << "tests run only inside the sandbox";
+  sandbox::reset();
+  db() = Database{};
+  db().axObjects = default_objects();
+  platform_journal_clear();
+  pvLib_ = dlopen(TERVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(pvLib_, nullptr) << dlerror();
+}
+
+void LoadedLibraryTest::TearDown() {
+  if (pvLib_ != nullptr) {
+    dlclose(pvLib_);
+  }
+}
+
+HandlerFn LoadedLibraryTest::handler() const {
+  return reinterpret_cast<HandlerFn>(dlsym(pvLib_, "sl_mcast_handler"));
+}
+
+}  // namespace testfw
