@@ -19,6 +19,7 @@
 #include "scapi_control.h"
 #include "support/framework.h"
 #include "support/lists.h"
+#include "support/log_capture.h"
 #include "tervane/tervane.h"
 
 extern "C" int LLVMFuzzerRunDriver(int* pnArgc, char*** pppcArgv,
@@ -127,6 +128,7 @@ int one_input(const uint8_t* pucData, size_t unSize) {
   unlink(sandbox::kConfPath);
   unlink(sandbox::kPidPath);
   platform_journal_clear();
+  testfw::syslog_entries().clear();  // the captured log would grow without end
   unlibtervaneLogLevel = xIn.ConsumeIntegral<uint16_t>();
   unlibtervaneLogType = xIn.ConsumeIntegral<uint16_t>();
   database(xIn);
