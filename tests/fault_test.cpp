@@ -92,7 +92,14 @@ class FaultTest : public testfw::SandboxTest {
   // and the bystanders, and returns the status.
   int32_t send(const Operation& xOp, ListAfter eList, const std::function<void()>& fnFault) const {
     std::vector<testfw::Object> axAfter;
-    const int32_t nStatus = send_and_read(xOp, fnFault, axAfter);
+    const int32_t nStatus = testfw::send(
+        sl_mcast_handler, xOp,
+        [&](const std::function<void()>& fnCall) {
+          fnFault();
+          fnCall();
+          help_test_fail_allocation(0);
+        },
+        &axAfter);
     if (xOp.unOps != SL_OP_NOTIFY && eList != ListAfter::Unchecked) {
       const std::string sAfter = testfw::describe(axAfter);
       const bool bAsSent = sAfter == testfw::describe(xOp.axObjects);
@@ -101,33 +108,13 @@ class FaultTest : public testfw::SandboxTest {
                    are_errors(axAfter, xOp, nStatus, eList == ListAfter::AsSentOrPartialErrors)))
           << "sent " << testfw::describe(xOp.axObjects) << "\nafter " << sAfter;
     }
-    int nPriority = 0;
     EXPECT_EQ(waitpid(nBystander_, nullptr, WNOHANG), 0) << "the bystander was signalled";
-    EXPECT_EQ(testfw::policy_of(nBystander_, &nPriority), SCHED_OTHER);
+    EXPECT_EQ(testfw::policy_of(nBystander_), SCHED_OTHER);
     EXPECT_EQ(testfw::policy_of(0), SCHED_OTHER) << "the calling thread";
     return nStatus;
   }
 
  private:
-  static int32_t send_and_read(const Operation& xOp, const std::function<void()>& fnFault,
-                               std::vector<testfw::Object>& axAfter) {
-    ObjList* pxList = xOp.unOps == SL_OP_NOTIFY ? nullptr : testfw::make_list(xOp.axObjects);
-    testfw::NotifyParams xParams(xOp.axParams);
-    SlRequest xReq = {};
-    xReq.unOps = xOp.unOps;
-    xReq.pxObjList = pxList;
-    xReq.unNotifyId = xOp.unNotifyId;
-    xReq.pxParamList = xParams.head();
-    fnFault();
-    sl_mcast_handler(testfw::to_call(), &xReq);
-    help_test_fail_allocation(0);
-    axAfter = testfw::read_list(xReq.pxObjList);
-    if (xReq.pxObjList != pxList) {
-      testfw::free_list(xReq.pxObjList);
-    }
-    testfw::free_list(pxList);
-    return xReq.nStatus;
-  }
   pid_t nBystander_ = -1;
 };
 

@@ -13,8 +13,8 @@ constexpr uint32_t kSingleObject = 0x04000000U;
 }  // namespace
 
 Database::Database() {
-  for (const ParamSpec& xSpec : kModel) {
-    axValues_.push_back({&xSpec, xSpec.pcDefault});
+  for (const ModelParam& xModel : kModel) {
+    axValues_.push_back({&xModel, xModel.pcDefault});
   }
 }
 
@@ -58,8 +58,8 @@ bool Database::save(const char* pcPath) const {
   }
   fprintf(pxFile, "# tervane-host database: object, identifier, name=value\n");
   for (const Stored& xStored : axValues_) {
-    fprintf(pxFile, "%s %d %s=%s\n", xStored.pxSpec->pcObject, xStored.pxSpec->nId,
-            xStored.pxSpec->pcName, xStored.sValue.c_str());
+    fprintf(pxFile, "%s %d %s=%s\n", xStored.pxModel->pcObject, xStored.pxModel->nId,
+            xStored.pxModel->pcName, xStored.sValue.c_str());
   }
   return fclose(pxFile) == 0;
 }
@@ -76,8 +76,8 @@ int Database::fill(ObjList* pxHead) const {
       return -1;
     }
     for (const Stored& xStored : axValues_) {
-      if (strcmp(xStored.pxSpec->pcObject, pcObject) == 0 &&
-          help_addParamList(pxObj, xStored.pxSpec->pcName, xStored.pxSpec->nId,
+      if (strcmp(xStored.pxModel->pcObject, pcObject) == 0 &&
+          help_addParamList(pxObj, xStored.pxModel->pcName, xStored.pxModel->nId,
                             xStored.sValue.c_str(), 0) == nullptr) {
         return -1;
       }
@@ -98,8 +98,8 @@ void Database::take(const ObjList* pxHead) {
         continue;
       }
       if (pxStored->sValue != pxParam->sParamValue) {
-        printf("  database: %s.%s (id %d) \"%s\" -> \"%s\"\n", pxStored->pxSpec->pcObject,
-               pxStored->pxSpec->pcName, pxStored->pxSpec->nId, pxStored->sValue.c_str(),
+        printf("  database: %s.%s (id %d) \"%s\" -> \"%s\"\n", pxStored->pxModel->pcObject,
+               pxStored->pxModel->pcName, pxStored->pxModel->nId, pxStored->sValue.c_str(),
                pxParam->sParamValue);
         pxStored->sValue = pxParam->sParamValue;
       }
@@ -110,7 +110,7 @@ void Database::take(const ObjList* pxHead) {
 const std::string& Database::value(int16_t nId) const {
   static const std::string sNone;
   for (const Stored& xStored : axValues_) {
-    if (xStored.pxSpec->nId == nId) {
+    if (xStored.pxModel->nId == nId) {
       return xStored.sValue;
     }
   }
@@ -120,11 +120,11 @@ const std::string& Database::value(int16_t nId) const {
 // By identifier; a parameter the library added without one goes by name.
 Stored* Database::find(const char* pcObject, int16_t nId, const char* pcName) {
   for (Stored& xStored : axValues_) {
-    if (strcmp(xStored.pxSpec->pcObject, pcObject) != 0) {
+    if (strcmp(xStored.pxModel->pcObject, pcObject) != 0) {
       continue;
     }
-    if (nId != 0 ? xStored.pxSpec->nId == nId
-                 : pcName != nullptr && strcmp(xStored.pxSpec->pcName, pcName) == 0) {
+    if (nId != 0 ? xStored.pxModel->nId == nId
+                 : pcName != nullptr && strcmp(xStored.pxModel->pcName, pcName) == 0) {
       return &xStored;
     }
   }

@@ -12,7 +12,7 @@
 namespace host {
 
 struct Stored {
-  const ParamSpec* pxSpec;
+  const ModelParam* pxModel;
   std::string sValue;
 };
 

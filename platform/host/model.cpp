@@ -5,19 +5,19 @@
 
 namespace host {
 
-const ParamSpec* find_param(const char* pcObject, int16_t nId) {
-  for (const ParamSpec& xSpec : kModel) {
-    if (xSpec.nId == nId && strcmp(xSpec.pcObject, pcObject) == 0) {
-      return &xSpec;
+const ModelParam* find_param(const char* pcObject, int16_t nId) {
+  for (const ModelParam& xModel : kModel) {
+    if (xModel.nId == nId && strcmp(xModel.pcObject, pcObject) == 0) {
+      return &xModel;
     }
   }
   return nullptr;
 }
 
-const ParamSpec* find_param(const char* pcObject, const char* pcName) {
-  for (const ParamSpec& xSpec : kModel) {
-    if (strcmp(xSpec.pcName, pcName) == 0 && strcmp(xSpec.pcObject, pcObject) == 0) {
-      return &xSpec;
+const ModelParam* find_param(const char* pcObject, const char* pcName) {
+  for (const ModelParam& xModel : kModel) {
+    if (strcmp(xModel.pcName, pcName) == 0 && strcmp(xModel.pcObject, pcObject) == 0) {
+      return &xModel;
     }
   }
   return nullptr;

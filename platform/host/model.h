@@ -14,7 +14,7 @@ inline constexpr const char* kTop = "Device.X_VENDOR_COM_Mcast";
 inline constexpr const char* kIgmp = "Device.X_VENDOR_COM_Mcast.IGMPParameters";
 inline constexpr const char* kMld = "Device.X_VENDOR_COM_Mcast.MLDParameters";
 
-struct ParamSpec {
+struct ModelParam {
   const char* pcObject;
   int16_t nId;
   const char* pcName;
@@ -24,7 +24,7 @@ struct ParamSpec {
   bool bNumber;
 };
 
-inline constexpr std::array<ParamSpec, 28> kModel = {{
+inline constexpr std::array<ModelParam, 28> kModel = {{
     {kTop, 2, "GrpEntries", "", "mcast_grp_entries", nullptr, false},
     {kTop, 3, "UpStreamIntrf", "", "mcast_upstream", nullptr, false},
     // The library loads the upstream WAN list into the upstream line too.
@@ -63,9 +63,9 @@ inline constexpr std::array<ParamSpec, 28> kModel = {{
     {kMld, 33, "SnoopingMode", "1", "mcast_mld_snooping_mode", nullptr, true},
 }};
 
-// The spec of a parameter by object and identifier, or by object and name.
-const ParamSpec* find_param(const char* pcObject, int16_t nId);
-const ParamSpec* find_param(const char* pcObject, const char* pcName);
+// The parameter of an object by identifier, or by name.
+const ModelParam* find_param(const char* pcObject, int16_t nId);
+const ModelParam* find_param(const char* pcObject, const char* pcName);
 // Expands a short object name ("Mcast", "IGMP", "MLD") to its path.
 const char* object_path(const char* pcShort);
 

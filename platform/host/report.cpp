@@ -50,10 +50,10 @@ std::map<std::string, std::string> expected_conf(const Database& xDb) {
   std::map<std::string, std::string> xValues;
   for (const Stored& xStored : xDb.values()) {
     const std::string sValue =
-        xStored.pxSpec->bNumber ? as_number(xStored.sValue) : xStored.sValue.substr(0, 255);
-    xValues[xStored.pxSpec->pcConfKey] = sValue;
-    if (xStored.pxSpec->pcAlsoKey != nullptr) {
-      xValues[xStored.pxSpec->pcAlsoKey] = sValue;
+        xStored.pxModel->bNumber ? as_number(xStored.sValue) : xStored.sValue.substr(0, 255);
+    xValues[xStored.pxModel->pcConfKey] = sValue;
+    if (xStored.pxModel->pcAlsoKey != nullptr) {
+      xValues[xStored.pxModel->pcAlsoKey] = sValue;
     }
   }
   return xValues;
@@ -201,8 +201,8 @@ int show_status(const Database& xDb) {
     printf("  %s is missing: nothing applied\n", sandbox::kConfPath);
     ++nDiffs;
   }
-  for (const ParamSpec& xSpec : kModel) {
-    const char* pcKey = xSpec.pcConfKey;
+  for (const ModelParam& xModel : kModel) {
+    const char* pcKey = xModel.pcConfKey;
     const std::string& sWant = xWant.at(pcKey);
     const auto itHave = xHave.find(pcKey);
     const bool bSame = !xNow.bConf || (itHave != xHave.end() && itHave->second == sWant);

@@ -6,8 +6,10 @@
 #include <string.h>
 
 #include <sstream>
+#include <utility>
 #include <vector>
 
+#include "framework/lists.h"
 #include "help_control.h"
 #include "report.h"
 #include "sandbox/sandbox.h"
@@ -50,14 +52,6 @@ const char* status_name(int32_t nStatus) {
   }
 }
 
-ObjList* new_list() {
-  auto* pxHead = static_cast<ObjList*>(help_calloc(1, sizeof(ObjList), __FILE__, __LINE__));
-  pxHead->pxNext = pxHead;
-  pxHead->pxPrev = pxHead;
-  pxHead->xParamList.pxNext = &pxHead->xParamList;
-  return pxHead;
-}
-
 std::vector<std::string> words(const std::string& sText) {
   std::vector<std::string> asWords;
   std::istringstream xIn(sText);
@@ -66,31 +60,6 @@ std::vector<std::string> words(const std::string& sText) {
   }
   return asWords;
 }
-
-// A notification's parameters, circular around a head, as the framework
-// passes them.
-class NotifyParams {
- public:
-  void add(const std::string& sName, const std::string& sValue) {
-    ParamList xNode = {};
-    snprintf(xNode.sParamName, sizeof(xNode.sParamName), "%s", sName.c_str());
-    snprintf(xNode.sParamValue, sizeof(xNode.sParamValue), "%s", sValue.c_str());
-    axNodes_.push_back(xNode);
-  }
-  ParamList* head() {
-    ParamList* pxTail = &xHead_;
-    for (ParamList& xNode : axNodes_) {
-      pxTail->pxNext = &xNode;
-      pxTail = &xNode;
-    }
-    pxTail->pxNext = &xHead_;
-    return &xHead_;
-  }
-
- private:
-  ParamList xHead_ = {};
-  std::vector<ParamList> axNodes_;
-};
 
 }  // namespace
 
@@ -209,7 +178,7 @@ bool Session::run(const std::string& sLine) {
 // Objects are named in full or as Mcast, IGMP, MLD; each ID=VALUE belongs
 // to the object named before it.
 bool Session::modify_or_get(uint32_t unOps, const std::string& sRest) {
-  ObjList* pxList = new_list();
+  ObjList* pxList = framework::new_list();
   ObjList* pxObj = nullptr;
   const char* pcObject = nullptr;
   for (const std::string& sWord : words(sRest)) {
@@ -225,8 +194,8 @@ bool Session::modify_or_get(uint32_t unOps, const std::string& sRest) {
       return false;
     }
     const auto nId = static_cast<int16_t>(atoi(sWord.substr(0, unEq).c_str()));
-    const ParamSpec* pxSpec = find_param(pcObject, nId);
-    help_addParamList(pxObj, pxSpec != nullptr ? pxSpec->pcName : "Param", nId,
+    const ModelParam* pxModel = find_param(pcObject, nId);
+    help_addParamList(pxObj, pxModel != nullptr ? pxModel->pcName : "Param", nId,
                       sWord.substr(unEq + 1).c_str(), 0);
   }
   SlRequest xReq = {};
@@ -248,15 +217,16 @@ bool Session::notify(const std::string& sRest) {
     printf("  notify needs an identifier\n");
     return false;
   }
-  NotifyParams xParams;
+  std::vector<std::pair<std::string, std::string>> axPairs;
   for (size_t i = 1; i < asWords.size(); ++i) {
     const size_t unEq = asWords[i].find('=');
     if (unEq == std::string::npos) {
       printf("  %s is not NAME=VALUE\n", asWords[i].c_str());
       return false;
     }
-    xParams.add(asWords[i].substr(0, unEq), asWords[i].substr(unEq + 1));
+    axPairs.emplace_back(asWords[i].substr(0, unEq), asWords[i].substr(unEq + 1));
   }
+  framework::NotifyParams xParams(axPairs);
   SlRequest xReq = {};
   xReq.unOps = SL_OP_NOTIFY;
   xReq.unNotifyId = static_cast<uint32_t>(strtoul(asWords[0].c_str(), nullptr, 10));

@@ -7,10 +7,7 @@
 namespace testfw {
 
 ObjList* make_list(const std::vector<Object>& axObjects) {
-  auto* pxHead = static_cast<ObjList*>(help_calloc(1, sizeof(ObjList), __FILE__, __LINE__));
-  pxHead->pxNext = pxHead;
-  pxHead->pxPrev = pxHead;
-  pxHead->xParamList.pxNext = &pxHead->xParamList;
+  ObjList* pxHead = framework::new_list();
   for (const Object& xObj : axObjects) {
     ObjList* pxObj = help_addObjList(pxHead, xObj.sName.c_str(), 0, 0, 4, 0);
     for (const Param& xParam : xObj.axParams) {
@@ -40,27 +37,6 @@ std::vector<Object> read_list(const ObjList* pxList) {
     axObjects.push_back(xObj);
   }
   return axObjects;
-}
-
-NotifyParams::NotifyParams(const std::vector<std::pair<std::string, std::string>>& axPairs) {
-  ParamList* pxTail = &xHead_;
-  for (const auto& [sName, sValue] : axPairs) {
-    auto* pxNode = new ParamList{};
-    strncpy(pxNode->sParamName, sName.c_str(), sizeof(pxNode->sParamName) - 1);
-    strncpy(pxNode->sParamValue, sValue.c_str(), sizeof(pxNode->sParamValue) - 1);
-    pxTail->pxNext = pxNode;
-    pxTail = pxNode;
-  }
-  pxTail->pxNext = &xHead_;
-}
-
-NotifyParams::~NotifyParams() {
-  ParamList* pxNode = xHead_.pxNext;
-  while (pxNode != &xHead_) {
-    ParamList* pxNext = pxNode->pxNext;
-    delete pxNode;
-    pxNode = pxNext;
-  }
 }
 
 std::string describe(const std::vector<Object>& axObjects) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/lists.h"
 #include "support/framework.h"
 #include "tervane/objlist.h"
 
@@ -17,17 +18,7 @@ void free_list(ObjList* pxList);
 std::vector<Object> read_list(const ObjList* pxList);
 
 // A notification's name=value parameters, owned by the caller.
-class NotifyParams {
- public:
-  explicit NotifyParams(const std::vector<std::pair<std::string, std::string>>& axPairs);
-  ~NotifyParams();
-  NotifyParams(const NotifyParams&) = delete;
-  NotifyParams& operator=(const NotifyParams&) = delete;
-  ParamList* head() { return &xHead_; }
-
- private:
-  ParamList xHead_{};
-};
+using NotifyParams = framework::NotifyParams;
 
 // Compact text of a list for assertions: "Obj{id:name=value,...};..."
 std::string describe(const std::vector<Object>& axObjects);

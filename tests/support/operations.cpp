@@ -42,7 +42,8 @@ const std::vector<Operation>& operations() {
 }
 
 int32_t send(HandlerFn pfnHandler, const Operation& xOp,
-             const std::function<void(const std::function<void()>&)>& fnRun) {
+             const std::function<void(const std::function<void()>&)>& fnRun,
+             std::vector<Object>* paxAfter) {
   ObjList* pxList = xOp.unOps == SL_OP_NOTIFY ? nullptr : make_list(xOp.axObjects);
   NotifyParams xParams(xOp.axParams);
   SlRequest xReq = {};
@@ -52,6 +53,9 @@ int32_t send(HandlerFn pfnHandler, const Operation& xOp,
   xReq.unNotifyId = xOp.unNotifyId;
   xReq.pxParamList = xParams.head();
   fnRun([&] { pfnHandler(to_call(), &xReq); });
+  if (paxAfter != nullptr) {
+    *paxAfter = read_list(xReq.pxObjList);
+  }
   if (xReq.pxObjList != pxList) {
     free_list(xReq.pxObjList);  // a notification's handed-back list
   }

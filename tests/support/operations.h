@@ -29,9 +29,11 @@ const std::vector<Operation>& operations();
 using HandlerFn = int32_t (*)(SlToCall*, SlRequest*);
 
 // Sends xOp to pfnHandler, calling it through fnRun (which must call the
-// function it is given once); frees what comes back. Returns the status.
+// function it is given once); frees what comes back, after reading the
+// request's list into paxAfter when one is given. Returns the status.
 int32_t send(HandlerFn pfnHandler, const Operation& xOp,
-             const std::function<void(const std::function<void()>&)>& fnRun);
+             const std::function<void(const std::function<void()>&)>& fnRun,
+             std::vector<Object>* paxAfter = nullptr);
 
 }  // namespace testfw
 

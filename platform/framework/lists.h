@@ -1,0 +1,50 @@
+// Lists as the framework builds them for a request: an empty object list
+// head, and a notification's name=value parameters circular around a head.
+// Shared by tervane-host and the tests.
+#ifndef TERVANE_FRAMEWORK_LISTS_H
+#define TERVANE_FRAMEWORK_LISTS_H
+
+#include <stdio.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tervane/platform.h"
+
+namespace framework {
+
+inline ObjList* new_list() {
+  auto* pxHead = static_cast<ObjList*>(help_calloc(1, sizeof(ObjList), __FILE__, __LINE__));
+  pxHead->pxNext = pxHead;
+  pxHead->pxPrev = pxHead;
+  pxHead->xParamList.pxNext = &pxHead->xParamList;
+  return pxHead;
+}
+
+class NotifyParams {
+ public:
+  explicit NotifyParams(const std::vector<std::pair<std::string, std::string>>& axPairs)
+      : axNodes_(axPairs.size()) {
+    ParamList* pxTail = &xHead_;
+    for (size_t i = 0; i < axPairs.size(); ++i) {
+      ParamList& xNode = axNodes_[i];
+      snprintf(xNode.sParamName, sizeof(xNode.sParamName), "%s", axPairs[i].first.c_str());
+      snprintf(xNode.sParamValue, sizeof(xNode.sParamValue), "%s", axPairs[i].second.c_str());
+      pxTail->pxNext = &xNode;
+      pxTail = &xNode;
+    }
+    pxTail->pxNext = &xHead_;
+  }
+  NotifyParams(const NotifyParams&) = delete;
+  NotifyParams& operator=(const NotifyParams&) = delete;
+  ParamList* head() { return &xHead_; }
+
+ private:
+  ParamList xHead_ = {};
+  std::vector<ParamList> axNodes_;
+};
+
+}  // namespace framework
+
+#endif
