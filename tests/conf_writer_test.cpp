@@ -159,25 +159,44 @@ TEST_F(ConfWriterTest, UnterminatedFullTextsAreCutAtTheFieldSize) {
   EXPECT_NE(sFile.find("\nmcast_mld_snooping_mode=\"2139062143\"\n"), std::string::npos);
 }
 
-TEST_F(ConfWriterTest, UnopenableFileGivesMinusOneAndLeavesSwitches) {
-  unlibtervaneLogLevel = 7;
-  McastConfig xCfg = {};
-  xCfg.mcast_igmp_snooping_status = 1;
-  sandbox::write_file(sandbox::kIgmpSwitch, "keep");
-  // A planted link is not followed, whatever it points to.
-  sandbox::write_file("/tmp/target", "untouched");
-  ASSERT_EQ(symlink("/tmp/target", sandbox::kConfPath), 0);
-  EXPECT_EQ(sl_mcastSetParamToConf(&xCfg), -1);
-  EXPECT_EQ(file_text("/tmp/target"), "untouched");
-  EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "keep");
-  EXPECT_NE(testfw::syslog_text().find("MCAST >> Failed to open file :/tmp/mcast.conf  \n"),
-            std::string::npos);
-  EXPECT_EQ(testfw::syslog_entries().back().nPriority, 3);
-  unlink(sandbox::kConfPath);
-
-  ASSERT_EQ(mkdir(sandbox::kConfPath, 0755), 0);
-  EXPECT_EQ(sl_mcastSetParamToConf(&xCfg), -1);
-  EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "keep");
+// A file that cannot be replaced gives -1 with the message of the step that
+// failed, leaves the switches alone and no new file behind.
+TEST_F(ConfWriterTest, UnwritableFileGivesMinusOneAndLeavesSwitches) {
+  struct Case {
+    const char* pcName;
+    void (*pfnArm)();
+    const char* pcMessage;
+  };
+  const Case axCases[] = {
+      {"read-only /tmp", [] { sandbox::set_tmp(0, true); },
+       "MCAST >> Failed to open file :/tmp/mcast.conf  \n"},
+      {"a directory at the path", [] { ASSERT_EQ(mkdir(sandbox::kConfPath, 0755), 0); },
+       "MCAST >> Failed to write file :/tmp/mcast.conf  \n"},
+      {"/tmp full",
+       [] {
+         sandbox::set_tmp(64 * 1024, false);
+         sandbox::fill_tmp(0);
+       },
+       "MCAST >> Failed to write file :/tmp/mcast.conf  \n"},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcName);
+    sandbox::reset();
+    testfw::syslog_entries().clear();
+    unlibtervaneLogLevel = 7;
+    McastConfig xCfg = {};
+    xCfg.mcast_igmp_snooping_status = 1;
+    sandbox::write_file(sandbox::kIgmpSwitch, "keep");
+    xCase.pfnArm();
+    const std::string sTmpBefore = sandbox::tmp_listing();
+    EXPECT_EQ(sl_mcastSetParamToConf(&xCfg), -1);
+    EXPECT_EQ(sandbox::tmp_listing(), sTmpBefore) << "nothing left behind in /tmp";
+    EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "keep");
+    EXPECT_NE(testfw::syslog_text().find(xCase.pcMessage), std::string::npos)
+        << testfw::syslog_text();
+    ASSERT_FALSE(testfw::syslog_entries().empty());
+    EXPECT_EQ(testfw::syslog_entries().back().nPriority, 3);
+  }
 }
 
 TEST_F(ConfWriterTest, MissingSwitchesAreSkippedSilently) {

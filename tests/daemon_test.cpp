@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "journal.h"
 #include "sandbox/sandbox.h"
@@ -91,29 +94,102 @@ TEST_F(DaemonTest, SwitchValueTwoIsNotOn) {
 TEST_F(DaemonTest, RunningDaemonIsStoppedAndNotStartedWhenAllIsOff) {
   const pid_t nOld = testfw::start_daemon();
   const McastConfig xCfg = {};
-  EXPECT_GE(seconds_of([&] { sl_mcastSignalDaemon(SIGINT, &xCfg); }), 1.0);
+  EXPECT_LT(seconds_of([&] { sl_mcastSignalDaemon(SIGINT, &xCfg); }), 0.5)
+      << "nothing to start, nothing to wait for";
   EXPECT_NE(journal().find("scapi_killAll mcastd 2 -> 0"), std::string::npos);
   EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos);
   EXPECT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));
   EXPECT_NE(daemon_journal().find(std::to_string(nOld) + " signal 2 SIGINT"), std::string::npos);
 }
 
-TEST_F(DaemonTest, RestartReplacesTheDaemon) {
+// How a restart goes with daemons that are slow to write their pid file, slow
+// to exit, keep or lose their pid file, or ignore SIGINT. Process control
+// returns as soon as its shell does, so all of it is the library's waiting.
+TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
+  enum class Rr : uint8_t { New, Nobody };
+  struct Case {
+    const char* pcName;
+    int nPidDelayMs;
+    int nExitDelayMs;
+    const char* pcPidFileAtExit;
+    bool bIgnoreSigint;
+    Rr eRr;            // which process ends under SCHED_RR
+    size_t unDaemons;  // running when the call returns
+    double dMinSeconds;
+    double dMaxSeconds;
+  };
+  const Case axCases[] = {
+      {"plain", 0, 0, "own", false, Rr::New, 1, 0, 0.5},
+      {"pid file after 50 ms", 50, 0, "own", false, Rr::New, 1, 0.05, 0.55},
+      {"pid file after 300 ms", 300, 0, "own", false, Rr::New, 1, 0.3, 0.8},
+      {"exit after 300 ms", 0, 300, "own", false, Rr::New, 1, 0.3, 0.8},
+      {"exit after 1500 ms", 0, 1500, "own", false, Rr::New, 2, 1.0, 1.5},
+      {"stale pid file kept at exit", 0, 0, "keep", false, Rr::New, 1, 0, 0.5},
+      {"pid file always removed", 0, 0, "always", false, Rr::New, 1, 0, 0.5},
+      {"SIGINT ignored", 0, 0, "own", true, Rr::New, 2, 1.0, 1.5},
+      {"pid file after 1200 ms", 1200, 0, "own", false, Rr::Nobody, 1, 1.0, 1.5},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcName);
+    sandbox::reset();
+    testfw::syslog_entries().clear();
+    unlibtervaneLogLevel = 3;
+    setenv("MCASTD_PID_DELAY_MS", std::to_string(xCase.nPidDelayMs).c_str(), 1);
+    setenv("MCASTD_EXIT_DELAY_MS", std::to_string(xCase.nExitDelayMs).c_str(), 1);
+    setenv("MCASTD_PID_FILE_AT_EXIT", xCase.pcPidFileAtExit, 1);
+    setenv("MCASTD_IGNORE_SIGINT", xCase.bIgnoreSigint ? "1" : "0", 1);
+    const pid_t nOld = testfw::start_daemon(xCase.nPidDelayMs + 3000);
+    ASSERT_GT(nOld, 0);
+    const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+    const double dSeconds = seconds_of([&] { sl_mcastSignalDaemon(SIGINT, &xCfg); });
+    EXPECT_GE(dSeconds, xCase.dMinSeconds);
+    EXPECT_LT(dSeconds, xCase.dMaxSeconds);
+    const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
+    EXPECT_EQ(anPids.size(), xCase.unDaemons) << daemon_pids();
+    std::vector<pid_t> anNew = anPids;
+    std::erase(anNew, nOld);
+    ASSERT_EQ(anNew.size(), 1U) << "one daemon started";
+    EXPECT_NE(testfw::policy_of(nOld), SCHED_RR) << "the old daemon";
+    EXPECT_EQ(testfw::policy_of(anNew[0]) == SCHED_RR, xCase.eRr == Rr::New) << "the new daemon";
+    const bool bLate =
+        testfw::syslog_text().find("MCAST >> mcastd did not write its pid file in time\n") !=
+        std::string::npos;
+    EXPECT_EQ(bLate, xCase.eRr == Rr::Nobody) << testfw::syslog_text();
+  }
+}
+
+// Restart after restart, with daemons that take up to 300 ms to write their
+// pid file: each new daemon is rescheduled, and none is left over.
+TEST_F(DaemonTest, EveryRestartReschedulesTheNewDaemonAndLeavesOne) {
+  const McastConfig xCfg = with_switch(&McastConfig::mcast_mld_proxy_status, 1);
+  const int anDelays[] = {0, 50, 300, 10};
+  pid_t nLast = 0;
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE("restart " + std::to_string(i));
+    setenv("MCASTD_PID_DELAY_MS", std::to_string(anDelays[i % 4]).c_str(), 1);
+    sl_mcastSignalDaemon(SIGINT, &xCfg);
+    const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
+    ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
+    EXPECT_NE(anPids[0], nLast);
+    EXPECT_EQ(testfw::policy_of(anPids[0]), SCHED_RR);
+    nLast = anPids[0];
+  }
+}
+
+TEST_F(DaemonTest, LostPidFileStillStopsTheRunningDaemon) {
   const pid_t nOld = testfw::start_daemon();
-  const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+  unlink(sandbox::kPidPath);
+  const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_proxy_status, 1);
   sl_mcastSignalDaemon(SIGINT, &xCfg);
-  const std::string sPids = daemon_pids();
-  ASSERT_FALSE(sPids.empty());
-  const pid_t nNew = atoi(sPids.c_str());
-  EXPECT_NE(nNew, nOld);
-  EXPECT_EQ(sPids, std::to_string(nNew)) << "exactly one daemon runs";
-  EXPECT_EQ(testfw::policy_of(nNew), SCHED_RR);
-  EXPECT_NE(daemon_journal().find(std::to_string(nOld) + " exit"), std::string::npos);
+  const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
+  ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
+  EXPECT_NE(anPids[0], nOld);
+  EXPECT_NE(daemon_journal().find(std::to_string(nOld) + " signal 2 SIGINT"), std::string::npos);
 }
 
 TEST_F(DaemonTest, GeneralQueryWithoutSettingsOnlySignals) {
   const pid_t nPid = testfw::start_daemon();
-  sl_mcastSignalDaemon(SIGUSR1, nullptr);
+  EXPECT_LT(seconds_of([] { sl_mcastSignalDaemon(SIGUSR1, nullptr); }), 0.1);
   EXPECT_NE(journal().find("scapi_killAll mcastd " + std::to_string(SIGUSR1) + " -> 0"),
             std::string::npos);
   EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos);
@@ -163,6 +239,7 @@ TEST_F(DaemonTest, ForeignPidFilesScheduleNothing) {
     testfw::plant_fixed_pid_file(sContent);
     const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
     sl_mcastSignalDaemon(SIGINT, &xCfg);
+    // The new daemon cannot write it: the wait ends at its bound.
     EXPECT_EQ(testfw::policy_of(nOther), SCHED_OTHER);
     EXPECT_EQ(testfw::policy_of(0), SCHED_OTHER) << "the calling thread";
     EXPECT_EQ(testfw::policy_of(getpid()), SCHED_OTHER);

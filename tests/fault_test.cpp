@@ -184,14 +184,24 @@ TEST_F(FaultTest, EnvironmentFaultsForEveryOperation) {
     }
     return xOut;
   };
+  // Every operation that writes the daemon's file fails with it.
+  const std::map<std::string, int32_t> kUnwritable = with(
+      {{"init", -1}, {"modify", -1}, {"notify wan removal", -1}, {"notify bridge removal", -1}});
   const EnvironmentFault axFaults[] = {
       {"database read fails", [] { testfw::db().nFailWith = -1; },
        with({{"init", -1},
              {"modify", -251},
              {"modify rejected", -251},
              {"modify general query", -251}})},
+      {"/tmp is read-only", [] { sandbox::set_tmp(0, true); }, kUnwritable},
+      {"/tmp is full",
+       [] {
+         sandbox::set_tmp(64 * 1024, false);
+         sandbox::fill_tmp(0);
+       },
+       kUnwritable},
       {"the daemon file is a planted link",
-       [] { symlink("/run/planted-target", sandbox::kConfPath); }, with({{"init", -1}})},
+       [] { symlink("/run/planted-target", sandbox::kConfPath); }, xNormal},
       {"the bridge has no snooping switches", [] { sandbox::remove_switches(); }, xNormal},
       {"the daemon cannot be started", [] { scapi_test_refuse_spawns(true); }, xNormal},
   };

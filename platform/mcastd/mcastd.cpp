@@ -2,12 +2,21 @@
 // ("mcastd -b -c FILE"), it writes its pid file, reads its file and records
 // what it read and every signal it gets in a journal that tests and the host
 // read. It runs only inside the sandbox, whose paths it shares.
+//
+// Tests and tervane-host make it behave as slower or odder daemons do, with
+// environment variables that it inherits from whoever ran its command line:
+//   MCASTD_PID_DELAY_MS     wait this long before writing the pid file
+//   MCASTD_EXIT_DELAY_MS    take this long to exit after SIGINT
+//   MCASTD_IGNORE_SIGINT=1  do not exit on SIGINT
+//   MCASTD_PID_FILE_AT_EXIT own (default: remove it while it names this
+//                           daemon), always (remove it), keep
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -75,10 +84,22 @@ void write_pid_file() {
   close(nFd);
 }
 
+int env_ms(const char* pcName) {
+  const char* pcValue = getenv(pcName);
+  return pcValue != nullptr ? atoi(pcValue) : 0;
+}
+
+void sleep_ms(int nMs) {
+  if (nMs > 0) {
+    const timespec xWait = {nMs / 1000, static_cast<long>(nMs % 1000) * 1000000L};
+    nanosleep(&xWait, nullptr);
+  }
+}
+
 // Removes the pid file only while it still names this daemon.
 void remove_own_pid_file() {
   char sPid[32] = {};
-  const int nFd = open(kPidPath, O_RDONLY | O_CLOEXEC);
+  const int nFd = open(kPidPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (nFd < 0) {
     return;
   }
@@ -150,10 +171,16 @@ int main(int argc, char** argv) {
   }
   sigprocmask(SIG_BLOCK, &xSet, nullptr);
 
-  write_pid_file();
   journal("start conf=%s background=%d", pcConf, bBackground ? 1 : 0);
   read_config(pcConf);
+  sleep_ms(env_ms("MCASTD_PID_DELAY_MS"));
+  write_pid_file();
+  journal("pid file written");
   detach();
+  const int nExitDelayMs = env_ms("MCASTD_EXIT_DELAY_MS");
+  const bool bIgnoreSigint = env_ms("MCASTD_IGNORE_SIGINT") != 0;
+  const char* pcAtExit = getenv("MCASTD_PID_FILE_AT_EXIT");
+  const std::string sAtExit = pcAtExit != nullptr ? pcAtExit : "own";
 
   for (;;) {
     int nSignal = 0;
@@ -165,8 +192,15 @@ int main(int argc, char** argv) {
       read_config(pcConf);
     } else if (nSignal == SIGUSR1) {
       journal("general query");
+    } else if (nSignal == SIGINT && bIgnoreSigint) {
+      journal("ignored");
     } else {
-      remove_own_pid_file();
+      sleep_ms(nExitDelayMs);
+      if (sAtExit == "always") {
+        unlink(kPidPath);
+      } else if (sAtExit != "keep") {
+        remove_own_pid_file();
+      }
       journal("exit");
       return 0;
     }

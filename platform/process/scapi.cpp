@@ -1,9 +1,8 @@
 // Stand-in process control: signal processes by name, run a command line
-// through /bin/sh.
+// through /bin/sh and return when the shell returns, as a gateway's does.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -49,10 +48,6 @@ bool all_digits(const char* pc) {
   return true;
 }
 
-// How long a spawn waits for what the command started to let go of its
-// inherited descriptors, as a daemon does once it has written its pid file.
-constexpr int kSettleMs = 3000;
-
 bool g_bFailNextSpawn = false;
 bool g_bRefuseSpawns = false;
 
@@ -90,34 +85,22 @@ extern "C" int32_t scapi_spawn(const char* pcCommand, int32_t nArg, int32_t* pnO
     platform_journal_add("scapi_spawn %d [refused] -> -1", nArg);
     return -1;
   }
-  int aPipe[2];
-  if (pipe2(aPipe, O_CLOEXEC) != 0) {
-    return -1;
-  }
+  // As system() does: the shell runs the line and what it puts in the
+  // background is on its own; nothing waits for it.
   const pid_t nChild = fork();
   if (nChild < 0) {
-    close(aPipe[0]);
-    close(aPipe[1]);
     return -1;
   }
   if (nChild == 0) {
     sigset_t xNone;
     sigemptyset(&xNone);
     sigprocmask(SIG_SETMASK, &xNone, nullptr);
-    fcntl(aPipe[1], F_SETFD, 0);  // inherited by the shell and what it starts
     execl("/bin/sh", "sh", "-c", pcCommand, static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(aPipe[1]);
   int nStatus = 0;
   while (waitpid(nChild, &nStatus, 0) < 0 && errno == EINTR) {
   }
-  // Wait until every process of the command has closed the pipe.
-  pollfd xPoll = {aPipe[0], POLLIN, 0};
-  char c;
-  while (poll(&xPoll, 1, kSettleMs) > 0 && read(aPipe[0], &c, 1) > 0) {
-  }
-  close(aPipe[0]);
   const int nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128;
   if (pnOut != nullptr) {
     *pnOut = nExit;

@@ -14,6 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
 namespace sandbox {
 namespace {
 
@@ -59,8 +64,13 @@ void enter_namespaces() {
   must(mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) == 0, "making / private");
 }
 
+// tmpfs can lower a limit later but never add one to an unlimited mount.
+constexpr size_t kTmpDefaultBytes = size_t{256} << 20;
+
 void mount_tmpfs(const char* pcPath) {
-  must(mount("tervane", pcPath, "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0, pcPath);
+  char sOptions[64];
+  snprintf(sOptions, sizeof(sOptions), "mode=0755,size=%zu", kTmpDefaultBytes);
+  must(mount("tervane", pcPath, "tmpfs", MS_NOSUID | MS_NODEV, sOptions) == 0, pcPath);
 }
 
 void write_switches() {
@@ -177,11 +187,64 @@ void reset() {
   }
   mount(kBridgeScratch, kBridgeDir, "none", MS_REMOUNT | MS_BIND, nullptr);
   umount2(kPidPath, MNT_DETACH);  // a pid file a test fixed in place
-  for (const char* pcPath : {kConfPath, kPidPath, kDaemonJournal, kDaemonLastRead}) {
+  set_tmp(0, false);
+  std::error_code xIgnored;
+  for (const auto& xEntry : std::filesystem::directory_iterator("/tmp", xIgnored)) {
+    std::filesystem::remove_all(xEntry.path(), xIgnored);
+  }
+  for (const char* pcPath : {kDaemonJournal, kDaemonLastRead}) {
     unlink(pcPath);
   }
-  rmdir(kConfPath);
+  std::filesystem::remove_all(kPidPath, xIgnored);
   write_switches();
+}
+
+void set_tmp(size_t unBytes, bool bReadOnly) {
+  char sOptions[64];
+  snprintf(sOptions, sizeof(sOptions), "size=%zu", unBytes != 0 ? unBytes : kTmpDefaultBytes);
+  const unsigned long unFlags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (bReadOnly ? MS_RDONLY : 0);
+  if (mount("tervane", "/tmp", "tmpfs", unFlags, sOptions) != 0) {
+    fail("remounting /tmp");
+  }
+}
+
+void fill_tmp(size_t unFree) {
+  const int nFd = open("/tmp/filler", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  must(nFd >= 0, "/tmp/filler");
+  static const char aChunk[4096] = {};
+  while (write(nFd, aChunk, sizeof(aChunk)) > 0) {
+  }
+  struct stat xStat = {};
+  must(fstat(nFd, &xStat) == 0, "/tmp/filler");
+  const auto unSize = static_cast<size_t>(xStat.st_size);
+  must(ftruncate(nFd, static_cast<off_t>(unSize > unFree ? unSize - unFree : 0)) == 0,
+       "/tmp/filler");
+  close(nFd);
+}
+
+std::string tmp_listing() {
+  std::vector<std::string> asLines;
+  std::error_code xIgnored;
+  for (const auto& xEntry : std::filesystem::directory_iterator("/tmp", xIgnored)) {
+    struct stat xStat = {};
+    const std::string sPath = xEntry.path().string();
+    if (lstat(sPath.c_str(), &xStat) != 0) {
+      continue;
+    }
+    std::string sLine = xEntry.path().filename().string();
+    sLine += " mode=" + std::to_string(xStat.st_mode) + " size=" + std::to_string(xStat.st_size);
+    std::string sText;
+    if (S_ISREG(xStat.st_mode) && read_file(sPath.c_str(), sText)) {
+      sLine += " hash=" + std::to_string(std::hash<std::string>{}(sText));
+    }
+    asLines.push_back(sLine);
+  }
+  std::sort(asLines.begin(), asLines.end());
+  std::string sOut;
+  for (const std::string& sLine : asLines) {
+    sOut += sLine + "\n";
+  }
+  return sOut;
 }
 
 void remove_switches() {
@@ -192,8 +255,14 @@ void remove_switches() {
 
 bool read_file(const char* pcPath, std::string& sOut) {
   sOut.clear();
-  const int nFd = open(pcPath, O_RDONLY | O_CLOEXEC);
+  // Tests plant FIFOs at the fixed paths: never block on one.
+  const int nFd = open(pcPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (nFd < 0) {
+    return false;
+  }
+  struct stat xStat = {};
+  if (fstat(nFd, &xStat) != 0 || !S_ISREG(xStat.st_mode)) {
+    close(nFd);
     return false;
   }
   char aBuf[8192];

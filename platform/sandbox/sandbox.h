@@ -4,6 +4,8 @@
 #ifndef TERVANE_SANDBOX_H
 #define TERVANE_SANDBOX_H
 
+#include <stddef.h>
+
 #include <string>
 
 namespace sandbox {
@@ -30,6 +32,15 @@ void reset();
 
 // The bridge offers no snooping switches: files gone, none can be made.
 void remove_switches();
+
+// The private /tmp: a size limit in bytes (0 for none), read-only or not.
+void set_tmp(size_t unBytes, bool bReadOnly);
+// Fills /tmp with the file /tmp/filler until about unFree bytes are left
+// (tmpfs counts whole pages).
+void fill_tmp(size_t unFree);
+// What /tmp holds: "NAME SIZE" lines, sorted, each file's content hashed
+// into the line so that a changed byte shows.
+std::string tmp_listing();
 
 // Small helpers for reading what the library left behind.
 bool read_file(const char* pcPath, std::string& sOut);

@@ -2,12 +2,13 @@
 #include <signal.h>
 
 #include "boundary/boundary.h"
+#include "daemon/daemon.h"
 #include "tervane/log.h"
 #include "tervane/platform.h"
 
 extern "C" void sl_mcast_uninit(SlRequest* pxReq) noexcept {
   MCAST_INFO("MCAST >> UNINIT function\n");
-  const int32_t nKilled = scapi_killAll("mcastd", SIGINT);
+  const int32_t nKilled = scapi_killAll(tervane::kDaemonName, SIGINT);
   MCAST_DEBUG("MCAST >> calling FAPI UNINIT \n");
   fapi_mch_uninit();
   pxReq->nStatus = nKilled;

@@ -1,5 +1,8 @@
 // Writes the daemon's configuration file and the bridge's snooping switches.
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -135,15 +138,48 @@ void format_file(const McastConfig& xCfg, Writer<kFileBuffer>& xOut) {
   }
 }
 
-void write_all(int nFd, const char* pcData, size_t unLen) {
+// False unless every byte went out.
+bool write_all(int nFd, const char* pcData, size_t unLen) {
   while (unLen != 0) {
     const ssize_t nDone = write(nFd, pcData, unLen);
     if (nDone <= 0) {
-      return;
+      return false;
     }
     pcData += nDone;
     unLen -= static_cast<size_t>(nDone);
   }
+  return true;
+}
+
+// The new file's name: the daemon's file with a random suffix, in the same
+// folder so that rename() can replace the old one at once.
+constexpr char kTempSuffix[] = ".XXXXXX";
+constexpr size_t kTempSize = std::string_view(tervane::kConfPath).size() + sizeof(kTempSuffix);
+
+// Writes the file under a fresh name and renames it into place, so a reader
+// sees the old file or the new one, never a part, and a full /tmp keeps the
+// old one. mkostemp creates exclusively and follows no link; rename replaces
+// whatever sits at the path (a link, a FIFO) without opening it.
+int32_t replace_conf_file(const McastConfig& xCfg) {
+  char sTemp[kTempSize];
+  (void)snprintf(sTemp, sizeof(sTemp), "%s%s", tervane::kConfPath, kTempSuffix);
+  const int nFd = mkostemp(sTemp, O_CLOEXEC);
+  if (nFd < 0) {
+    MCAST_ERROR("MCAST >> Failed to open file :%s  \n", tervane::kConfPath);
+    return SL_STATUS_FAIL;
+  }
+  Writer<kFileBuffer> xOut;
+  format_file(xCfg, xOut);
+  bool bOk = write_all(nFd, xOut.data(), xOut.size());
+  bOk = fchmod(nFd, 0644) == 0 && bOk;
+  bOk = close(nFd) == 0 && bOk;
+  bOk = bOk && rename(sTemp, tervane::kConfPath) == 0;
+  if (!bOk) {
+    unlink(sTemp);
+    MCAST_ERROR("MCAST >> Failed to write file :%s  \n", tervane::kConfPath);
+    return SL_STATUS_FAIL;
+  }
+  return SL_STATUS_OK;
 }
 
 // The bare stored number, no line end; a switch that cannot be opened is
@@ -155,7 +191,7 @@ void write_switch(const char* pcPath, int32_t nValue) {
   }
   Writer<kIntDigits> xOut;
   xOut.put_int(nValue);
-  write_all(nFd, xOut.data(), xOut.size());
+  (void)write_all(nFd, xOut.data(), xOut.size());
   close(nFd);
 }
 
@@ -163,17 +199,9 @@ void write_switch(const char* pcPath, int32_t nValue) {
 
 extern "C" int32_t sl_mcastSetParamToConf(const McastConfig* pxCfg) noexcept {
   MCAST_DEBUG("MCAST >> Entered \n");
-  // A root process writing a fixed name in /tmp: never follow a planted link.
-  const int nFd =
-      open(tervane::kConfPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (nFd < 0) {
-    MCAST_ERROR("MCAST >> Failed to open file :%s  \n", tervane::kConfPath);
+  if (replace_conf_file(*pxCfg) != SL_STATUS_OK) {
     return SL_STATUS_FAIL;
   }
-  Writer<kFileBuffer> xOut;
-  format_file(*pxCfg, xOut);
-  write_all(nFd, xOut.data(), xOut.size());
-  close(nFd);
   MCAST_DEBUG("MCAST >> mcast config update done \n");
 
   write_switch(tervane::kIgmpSwitchPath, pxCfg->mcast_igmp_snooping_status);

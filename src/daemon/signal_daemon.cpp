@@ -1,60 +1,36 @@
 // Signals mcastd, and starts it afresh on the configuration file when some
-// snooping or proxy switch is on.
-#include <fcntl.h>
+// snooping or proxy switch is on. Every wait is on the daemon's own state,
+// bounded by a second: process control returns as soon as its shell does.
 #include <sched.h>
+#include <signal.h>
 #include <stdio.h>
-#include <string.h>
-#include <unistd.h>
 
 #include "config/config.h"
-#include "config/text.h"
 #include "daemon/daemon.h"
+#include "daemon/processes.h"
+#include "daemon/wait.h"
 #include "tervane/log.h"
 #include "tervane/platform.h"
 
 namespace {
 
-// Reads a whole small file into aBuf; returns the bytes read, or -1 when the
-// file does not open.
-template <size_t N>
-ssize_t read_small_file(const char* pcPath, char (&aBuf)[N]) {
-  const int nFd = open(pcPath, O_RDONLY | O_CLOEXEC);
-  if (nFd < 0) {
-    return -1;
+// How long a daemon has to exit after SIGINT, and a new one to write its
+// pid file.
+constexpr int64_t kDaemonWaitMs = 1000;
+
+bool contains(const tervane::DaemonSet& xSet, int32_t nPid) {
+  for (size_t i = 0; i < xSet.unCount; ++i) {
+    if (xSet.anPid[i] == nPid) {
+      return true;
+    }
   }
-  const ssize_t nLen = read(nFd, aBuf, N - 1);
-  close(nFd);
-  aBuf[nLen > 0 ? nLen : 0] = '\0';
-  return nLen > 0 ? nLen : 0;
+  return false;
 }
 
-// The pid file's number, as "%d" reads it; false when there is none.
-bool parse_pid(const char* pcText, int32_t* pnPid) {
-  const char* pc = pcText;
-  while (*pc == ' ' || (*pc >= '\t' && *pc <= '\r')) {
-    ++pc;
-  }
-  const char* pcDigits = (*pc == '-' || *pc == '+') ? pc + 1 : pc;
-  if (*pcDigits < '0' || *pcDigits > '9') {
-    return false;
-  }
-  *pnPid = tervane::text_to_int(pc, 32);
-  return true;
-}
-
-// Only a running mcastd is given a real-time policy: a stale pid file may
-// name any process, and 0 would name the framework's own thread.
-bool is_daemon(int32_t nPid) {
-  if (nPid <= 0) {
-    return false;
-  }
-  char sPath[32];
-  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/comm", static_cast<int>(nPid));
-  char sComm[32];
-  if (read_small_file(sPath, sComm) <= 0) {
-    return false;
-  }
-  return strcmp(sComm, "mcastd\n") == 0;
+// The pid file names a live daemon that did not run before the start.
+bool new_daemon(const tervane::DaemonSet& xBefore, int32_t* pnPid) {
+  return tervane::read_pid_file(pnPid) && tervane::is_live_daemon(*pnPid) &&
+         !contains(xBefore, *pnPid);
 }
 
 void raise_scheduling(int32_t nPid) {
@@ -64,34 +40,42 @@ void raise_scheduling(int32_t nPid) {
   sched_setscheduler(nPid, SCHED_RR, &xParam);
 }
 
-}  // namespace
-
-extern "C" void sl_mcastSignalDaemon(int32_t nSignal, const McastConfig* pxCfg) noexcept {
-  MCAST_DEBUG("MCAST >> Received the signal :%d #### \n", nSignal);
-  const int nPidFd = open(tervane::kPidPath, O_RDONLY | O_CLOEXEC);
-  if (nPidFd >= 0) {
-    MCAST_DEBUG("MCAST >> Sending signal :%d ###\n", nSignal);
-    scapi_killAll(tervane::kDaemonName, nSignal);
-    close(nPidFd);
-    sleep(1);  // NOLINT(concurrency-mt-unsafe): the framework calls us on one thread
-  }
-  if (pxCfg == nullptr || !sl_mcastAnySwitchOn(pxCfg)) {
-    return;
-  }
+void start_daemon() {
   char sCommand[256] = {};
-  (void)snprintf(sCommand, sizeof(sCommand), "/opt/zandor/usr/sbin/mcastd -b -c %s &\n",
+  (void)snprintf(sCommand, sizeof(sCommand), "%s -b -c %s &\n", tervane::kDaemonPath,
                  tervane::kConfPath);
   MCAST_DEBUG("MCAST >> Re-Configuring the process #### \n");
+  tervane::DaemonSet xBefore = {};
+  tervane::list_daemons(&xBefore);
   int32_t nSpawnOut = 0;
   if (scapi_spawn(sCommand, 1, &nSpawnOut) != 0) {
     return;
   }
-  char sPid[32];
-  if (read_small_file(tervane::kPidPath, sPid) < 0) {
+  int32_t nPid = 0;
+  if (!tervane::wait_until([&] { return new_daemon(xBefore, &nPid); }, kDaemonWaitMs)) {
+    MCAST_ERROR("MCAST >> mcastd did not write its pid file in time\n");
     return;
   }
-  int32_t nPid = 0;
-  if (parse_pid(sPid, &nPid) && is_daemon(nPid)) {
-    raise_scheduling(nPid);
+  raise_scheduling(nPid);
+}
+
+}  // namespace
+
+extern "C" void sl_mcastSignalDaemon(int32_t nSignal, const McastConfig* pxCfg) noexcept {
+  MCAST_DEBUG("MCAST >> Received the signal :%d #### \n", nSignal);
+  const bool bStart = pxCfg != nullptr && sl_mcastAnySwitchOn(pxCfg);
+  // A lost pid file must not lead to a second daemon: a running mcastd
+  // counts as well.
+  if (tervane::pid_file_present() || tervane::any_daemon()) {
+    MCAST_DEBUG("MCAST >> Sending signal :%d ###\n", nSignal);
+    scapi_killAll(tervane::kDaemonName, nSignal);
+    // Only SIGINT ends the daemon; after another signal there is no exit to
+    // wait for.
+    if (bStart && nSignal == SIGINT) {
+      (void)tervane::wait_until([] { return !tervane::any_daemon(); }, kDaemonWaitMs);
+    }
+  }
+  if (bStart) {
+    start_daemon();
   }
 }

@@ -90,7 +90,9 @@ Outcome remove_wan(const SlRequest* pxReq, ObjList* pxList) {
   // through the handed-back list.
   tervane::copy_text(xCfg.mcast_upstream_wan, sWanList, sizeof(sWanList));
   tervane::copy_text(xCfg.mcast_upstream, sWanList, sizeof(sWanList));
-  sl_mcastSetParamToConf(&xCfg);
+  if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
+    return {Keep::HandBack, SL_STATUS_FAIL};
+  }
   MCAST_DEBUG("MCAST >> Sending the Notification to daemon \n");
   sl_mcastSignalDaemon(SIGINT, &xCfg);
   return {Keep::HandBack, SL_STATUS_OK};
@@ -123,7 +125,9 @@ Outcome remove_bridge(const SlRequest* pxReq, ObjList* pxList) {
     return {Keep::HandBack, nRet};
   }
   tervane::copy_text(xCfg.mcast_downstream, sDownstream, sizeof(sDownstream));
-  sl_mcastSetParamToConf(&xCfg);
+  if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
+    return {Keep::HandBack, SL_STATUS_FAIL};
+  }
   MCAST_DEBUG("MCAST >> Sending the Notification to daemon \n");
   sl_mcastSignalDaemon(SIGINT, &xCfg);
   return {Keep::HandBack, SL_STATUS_OK};

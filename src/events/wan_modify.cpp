@@ -56,7 +56,9 @@ extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList)
   MCAST_DEBUG("MCAST >> Got the config --Configuring the default WAN as proxy WAN \n");
   tervane::copy_text(xCfg.mcast_upstream, pcUpstream, TERVANE_VALUE_SIZE);
   tervane::copy_text(xCfg.mcast_upstream_wan, pcUpstream, TERVANE_VALUE_SIZE);
-  sl_mcastSetParamToConf(&xCfg);
+  if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
+    return SL_STATUS_FAIL;
+  }
   help_setValue(pxList, 1, 0, 4, pcUpstream);
   if (!bFromNew || strcmp(sNewStatus, "Up") != 0) {
     return SL_STATUS_OK;

@@ -196,7 +196,11 @@ extern "C" int32_t sl_mcast_modify(SlRequest* pxReq) noexcept {
     switch (walk_request({pxReq, &xCfg, &xErr})) {
       case Step::Next:
         MCAST_DEBUG("MCAST >> Updating the /tmp/mcast.conf \n");
-        sl_mcastSetParamToConf(&xCfg);
+        // A file that was not written must not be reported as applied.
+        if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
+          pxReq->nStatus = SL_STATUS_FAIL;
+          return SL_STATUS_FAIL;
+        }
         sl_mcastSignalDaemon(SIGINT, &xCfg);
         pxReq->nStatus = SL_STATUS_OK;
         return SL_STATUS_OK;

@@ -7,6 +7,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "sandbox/sandbox.h"
 
 namespace testfw {
@@ -32,7 +34,7 @@ bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs) {
 // Started as the library's command line starts it, orphaned: the sandbox's
 // init reaps it, so a stopped daemon never lingers as a zombie that a later
 // test could still "signal".
-pid_t start_daemon() {
+pid_t start_daemon(int nTimeoutMs) {
   const pid_t nChild = fork();
   if (nChild == 0) {
     if (fork() == 0) {
@@ -44,14 +46,25 @@ pid_t start_daemon() {
   }
   waitpid(nChild, nullptr, 0);
   pid_t nDaemon = 0;
-  wait_for([&] {
-    nDaemon = static_cast<pid_t>(atoi(file_text(sandbox::kPidPath).c_str()));
-    return nDaemon > 0 && !daemon_pids().empty();
-  });
-  return nDaemon;
+  wait_for(
+      [&] {
+        nDaemon = static_cast<pid_t>(atoi(file_text(sandbox::kPidPath).c_str()));
+        return nDaemon > 0 && !daemon_pids().empty();
+      },
+      nTimeoutMs);
+  return daemon_pids().empty() ? 0 : nDaemon;
 }
 
 std::string daemon_pids() { return sandbox::pids_named("mcastd"); }
+
+std::vector<pid_t> pids_of(const std::string& sPids) {
+  std::vector<pid_t> anPids;
+  std::istringstream xIn(sPids);
+  for (pid_t nPid = 0; xIn >> nPid;) {
+    anPids.push_back(nPid);
+  }
+  return anPids;
+}
 
 std::string daemon_journal() { return file_text(sandbox::kDaemonJournal); }
 

@@ -6,14 +6,17 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testfw {
 
 // Starts mcastd on /tmp/mcast.conf as the library would, and returns its
-// pid once its pid file names it.
-pid_t start_daemon();
+// pid once its pid file names it (0 when it did not within nTimeoutMs).
+pid_t start_daemon(int nTimeoutMs = 3000);
 // Pids of running daemons, separated by blanks.
 std::string daemon_pids();
+// The pids of such a text.
+std::vector<pid_t> pids_of(const std::string& sPids);
 // The daemon journal: "PID event" lines.
 std::string daemon_journal();
 bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs = 3000);

@@ -26,7 +26,7 @@ std::string syslog_text() {
 
 StdoutCapture::StdoutCapture() {
   fflush(stdout);
-  char sPath[] = "/tmp/stdout-XXXXXX";
+  char sPath[] = "/run/stdout-XXXXXX";
   nFile_ = mkstemp(sPath);
   unlink(sPath);
   nSaved_ = dup(1);
