@@ -174,7 +174,7 @@ TEST_F(ConfWriterTest, UnwritableFileGivesMinusOneAndLeavesSwitches) {
        "MCAST >> Failed to write file :/tmp/mcast.conf  \n"},
       {"/tmp full",
        [] {
-         sandbox::set_tmp(64 * 1024, false);
+         sandbox::set_tmp(size_t{64} << 10, false);
          sandbox::fill_tmp(0);
        },
        "MCAST >> Failed to write file :/tmp/mcast.conf  \n"},

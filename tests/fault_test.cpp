@@ -196,7 +196,7 @@ TEST_F(FaultTest, EnvironmentFaultsForEveryOperation) {
       {"/tmp is read-only", [] { sandbox::set_tmp(0, true); }, kUnwritable},
       {"/tmp is full",
        [] {
-         sandbox::set_tmp(64 * 1024, false);
+         sandbox::set_tmp(size_t{64} << 10, false);
          sandbox::fill_tmp(0);
        },
        kUnwritable},

@@ -80,16 +80,19 @@ struct Case {
   double dMaxSeconds;
 };
 
+void fill_tmp_leaving(size_t unFree) {
+  sandbox::set_tmp(size_t{64} << 10, false);
+  sandbox::fill_tmp(unFree);
+}
+
 void replace_conf(int (*pfnPlant)(const char*)) {
   unlink(sandbox::kConfPath);
   ASSERT_EQ(pfnPlant(sandbox::kConfPath), 0);
 }
 
 const Case kCases[] = {
-    {"/tmp full", [] { sandbox::set_tmp(64 * 1024, false), sandbox::fill_tmp(0); }, -1, File::Old,
-     false, 0.5},
-    {"/tmp with one page left", [] { sandbox::set_tmp(64 * 1024, false), sandbox::fill_tmp(4096); },
-     0, File::New, true, 0.5},
+    {"/tmp full", [] { fill_tmp_leaving(0); }, -1, File::Old, false, 0.5},
+    {"/tmp with one page left", [] { fill_tmp_leaving(4096); }, 0, File::New, true, 0.5},
     {"room for 500 bytes", [] { limit_file_size(500); }, -1, File::Old, false, 0.5},
     {"room for no byte", [] { limit_file_size(0); }, -1, File::Old, false, 0.5},
     {"read-only /tmp", [] { sandbox::set_tmp(0, true); }, -1, File::Old, false, 0.5},

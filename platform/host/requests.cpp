@@ -64,6 +64,52 @@ std::vector<std::string> words(const std::string& sText) {
   return asWords;
 }
 
+// How the daemons started from now on behave: the stand-in daemon reads
+// these from the environment it inherits through the command line.
+bool daemon_knobs(const std::string& sRest) {
+  const std::pair<const char*, const char*> axKnobs[] = {
+      {"pid-delay", "MCASTD_PID_DELAY_MS"},
+      {"exit-delay", "MCASTD_EXIT_DELAY_MS"},
+      {"ignore-sigint", "MCASTD_IGNORE_SIGINT"},
+      {"pid-file-at-exit", "MCASTD_PID_FILE_AT_EXIT"},
+  };
+  for (const std::string& sWord : words(sRest)) {
+    const size_t unEq = sWord.find('=');
+    const auto* pxKnob = std::find_if(std::begin(axKnobs), std::end(axKnobs), [&](const auto& x) {
+      return unEq != std::string::npos && sWord.compare(0, unEq, x.first) == 0 &&
+             strlen(x.first) == unEq;
+    });
+    if (pxKnob == std::end(axKnobs)) {
+      printf(
+          "  knobs are pid-delay=MS exit-delay=MS ignore-sigint=0|1\n"
+          "  pid-file-at-exit=own|always|keep\n");
+      return false;
+    }
+    setenv(pxKnob->second, sWord.substr(unEq + 1).c_str(), 1);
+    printf("  new daemons get %s=%s\n", pxKnob->second, sWord.substr(unEq + 1).c_str());
+  }
+  return true;
+}
+
+// A size limit for the private /tmp in bytes (0 for none), "ro" to make it
+// read-only.
+bool tmp_limit(const std::string& sRest) {
+  const std::vector<std::string> asWords = words(sRest);
+  if (asWords.empty() || asWords.size() > 2 || (asWords.size() == 2 && asWords[1] != "ro")) {
+    printf("  tmp needs a size in bytes (0 for none) and optionally ro\n");
+    return false;
+  }
+  const auto unBytes = static_cast<size_t>(strtoull(asWords[0].c_str(), nullptr, 10));
+  const bool bReadOnly = asWords.size() == 2;
+  sandbox::set_tmp(unBytes, bReadOnly);
+  if (unBytes == 0) {
+    printf("  /tmp has no size limit%s\n", bReadOnly ? " and is read-only" : "");
+  } else {
+    printf("  /tmp now holds at most %zu bytes%s\n", unBytes, bReadOnly ? ", read-only" : "");
+  }
+  return true;
+}
+
 }  // namespace
 
 Session::Session(Database& xDb, void* pvLibrary) : xDb_(xDb), pvLibrary_(pvLibrary) {
@@ -180,7 +226,7 @@ bool Session::run(const std::string& sLine) {
   if (sVerb == "sh") {
     // Runs inside the sandbox, between requests: fill /tmp, plant a FIFO.
     fflush(stdout);
-    const int nStatus = system(sRest.c_str());
+    const int nStatus = system(sRest.c_str());  // NOLINT(cert-env33-c): running it is the step
     printf("  sh exited with %d\n", WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1);
     return true;
   }
@@ -189,52 +235,6 @@ bool Session::run(const std::string& sLine) {
       "  get [OBJ...], modify OBJ ID=VALUE... [OBJ ID=VALUE...], ops N [OBJ...],\n"
       "  notify ID [NAME=VALUE...], daemon KNOB=VALUE..., tmp SIZE [ro], sh CMD\n");
   return false;
-}
-
-// How the daemons started from now on behave: the stand-in daemon reads
-// these from the environment it inherits through the command line.
-bool Session::daemon_knobs(const std::string& sRest) {
-  const std::pair<const char*, const char*> axKnobs[] = {
-      {"pid-delay", "MCASTD_PID_DELAY_MS"},
-      {"exit-delay", "MCASTD_EXIT_DELAY_MS"},
-      {"ignore-sigint", "MCASTD_IGNORE_SIGINT"},
-      {"pid-file-at-exit", "MCASTD_PID_FILE_AT_EXIT"},
-  };
-  for (const std::string& sWord : words(sRest)) {
-    const size_t unEq = sWord.find('=');
-    const auto* pxKnob = std::find_if(std::begin(axKnobs), std::end(axKnobs), [&](const auto& x) {
-      return unEq != std::string::npos && sWord.compare(0, unEq, x.first) == 0 &&
-             strlen(x.first) == unEq;
-    });
-    if (pxKnob == std::end(axKnobs)) {
-      printf(
-          "  knobs are pid-delay=MS exit-delay=MS ignore-sigint=0|1\n"
-          "  pid-file-at-exit=own|always|keep\n");
-      return false;
-    }
-    setenv(pxKnob->second, sWord.substr(unEq + 1).c_str(), 1);
-    printf("  new daemons get %s=%s\n", pxKnob->second, sWord.substr(unEq + 1).c_str());
-  }
-  return true;
-}
-
-// A size limit for the private /tmp in bytes (0 for none), "ro" to make it
-// read-only.
-bool Session::tmp_limit(const std::string& sRest) {
-  const std::vector<std::string> asWords = words(sRest);
-  if (asWords.empty() || asWords.size() > 2 || (asWords.size() == 2 && asWords[1] != "ro")) {
-    printf("  tmp needs a size in bytes (0 for none) and optionally ro\n");
-    return false;
-  }
-  const auto unBytes = static_cast<size_t>(strtoull(asWords[0].c_str(), nullptr, 10));
-  const bool bReadOnly = asWords.size() == 2;
-  sandbox::set_tmp(unBytes, bReadOnly);
-  if (unBytes == 0) {
-    printf("  /tmp has no size limit%s\n", bReadOnly ? " and is read-only" : "");
-  } else {
-    printf("  /tmp now holds at most %zu bytes%s\n", unBytes, bReadOnly ? ", read-only" : "");
-  }
-  return true;
 }
 
 // Objects are named in full or as Mcast, IGMP, MLD; each ID=VALUE belongs

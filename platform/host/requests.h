@@ -29,8 +29,6 @@ class Session {
   int32_t request(SlRequest& xReq);
   bool modify_or_get(uint32_t unOps, const std::string& sRest);
   bool notify(const std::string& sRest);
-  bool daemon_knobs(const std::string& sRest);
-  bool tmp_limit(const std::string& sRest);
 
   Database& xDb_;
   void* pvLibrary_;

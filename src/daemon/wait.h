@@ -13,11 +13,15 @@ inline int64_t monotonic_ms() {
   return int64_t{xNow.tv_sec} * 1000 + xNow.tv_nsec / 1000000;
 }
 
-// Polls fnDone every two milliseconds until it holds or nLimitMs passed;
-// true when it held.
+// Polls fnDone until it holds or nLimitMs passed; true when it held. The
+// steps start at a quarter of a millisecond, since a daemon usually exits or
+// starts within one or two, and grow to four, so a long wait costs little.
 template <typename Fn>
 bool wait_until(Fn fnDone, int64_t nLimitMs) {
   const int64_t nEnd = monotonic_ms() + nLimitMs;
+  constexpr long kFirstStepNs = 250000;
+  constexpr long kLongestStepNs = 4000000;
+  long nStepNs = kFirstStepNs;
   for (;;) {
     if (fnDone()) {
       return true;
@@ -25,8 +29,9 @@ bool wait_until(Fn fnDone, int64_t nLimitMs) {
     if (monotonic_ms() >= nEnd) {
       return false;
     }
-    const timespec xStep = {0, 2 * 1000 * 1000};
+    const timespec xStep = {0, nStepNs};
     nanosleep(&xStep, nullptr);
+    nStepNs = nStepNs < kLongestStepNs ? nStepNs * 2 : nStepNs;
   }
 }
 

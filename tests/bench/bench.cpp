@@ -1,12 +1,16 @@
 // Time per request of each operation, beside the floor that no
 // implementation can avoid: the framework building its database answer,
 // and the 28 lines and two switches written with one write each. Runs in
-// the sandbox without a daemon, so no request waits for one.
+// the sandbox; only the restart rows have a daemon, beside a floor of their
+// own that restarts it by hand.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -54,6 +58,76 @@ void BM_Floor(benchmark::State& xState) {
 }
 BENCHMARK(BM_Floor);
 
+// The daemon's pid as its pid file names it, or 0.
+pid_t pid_in_file() {
+  std::string sPid;
+  return sandbox::read_file(sandbox::kPidPath, sPid) ? static_cast<pid_t>(atoi(sPid.c_str())) : 0;
+}
+
+bool gone(pid_t nPid) {
+  char sPath[32];
+  snprintf(sPath, sizeof(sPath), "/proc/%d/stat", static_cast<int>(nPid));
+  std::string sStat;
+  return !sandbox::read_file(sPath, sStat) || sStat.find(") Z") != std::string::npos;
+}
+
+void spin_until(const std::function<bool()>& fnDone) {
+  while (!fnDone()) {
+    usleep(100);
+  }
+}
+
+void restart_state() {
+  fresh_state();
+  testfw::set_stored(18, "1");
+  testfw::set_stored(31, "1");
+  testfw::send(sl_mcast_handler, testfw::operations().front(),
+               [](const std::function<void()>& fn) { fn(); });
+}
+
+// The floor of a restart: the floor above, then what any restart must do,
+// done as directly as the benchmark can: the same signal, a tight wait for
+// the daemon's exit, the same command line, a tight wait for the new pid
+// file.
+void BM_RestartFloor(benchmark::State& xState) {
+  restart_state();
+  char sFile[4096];
+  for (auto _ : xState) {
+    ObjList* pxList = testfw::make_list({});
+    testfw::to_call()->pfnDbGet(pxList, nullptr, "Device.X_VENDOR_COM_Mcast", 4, 0);
+    testfw::free_list(pxList);
+    size_t unLen = 0;
+    for (int i = 0; i < 28; ++i) {
+      unLen += static_cast<size_t>(snprintf(sFile + unLen, sizeof(sFile) - unLen,
+                                            "mcast_setting_number_%02d=\"%d\"\n", i, 125));
+    }
+    write_all(sandbox::kConfPath, sFile, unLen);
+    write_all(sandbox::kIgmpSwitch, "1", 1);
+    write_all(sandbox::kMldSwitch, "1", 1);
+    const pid_t nOld = pid_in_file();
+    scapi_killAll("mcastd", SIGINT);
+    spin_until([&] { return gone(nOld); });
+    int32_t nOut = 0;
+    scapi_spawn("/opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf &\n", 1, &nOut);
+    spin_until([&] {
+      const pid_t nNew = pid_in_file();
+      return nNew > 0 && nNew != nOld && !gone(nNew);
+    });
+  }
+}
+BENCHMARK(BM_RestartFloor)->Unit(benchmark::kMicrosecond);
+
+// A modify that restarts the running daemon.
+void BM_RestartRequest(benchmark::State& xState) {
+  restart_state();
+  const testfw::Operation& xModify = testfw::operations().front();
+  for (auto _ : xState) {
+    benchmark::DoNotOptimize(
+        testfw::send(sl_mcast_handler, xModify, [](const std::function<void()>& fn) { fn(); }));
+  }
+}
+BENCHMARK(BM_RestartRequest)->Unit(benchmark::kMicrosecond);
+
 void BM_Request(benchmark::State& xState, const testfw::Operation* pxOp) {
   fresh_state();
   for (auto _ : xState) {
@@ -65,7 +139,7 @@ void BM_Request(benchmark::State& xState, const testfw::Operation* pxOp) {
 void register_requests() {
   for (const testfw::Operation& xOp : testfw::operations()) {
     const std::string sName = xOp.pcName;
-    // Requests that start a daemon wait a second for it each time.
+    // Requests that start a daemon have the restart rows.
     if (sName == "modify snooping on" || sName == "notify default wan change") {
       continue;
     }
@@ -90,7 +164,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const double dFloor = xTimes_["BM_Floor"];
     printf("\n%-40s %12s %8s\n", "request", "ns", "x floor");
     for (const auto& [sName, dTime] : xTimes_) {
-      printf("%-40s %12.0f %8.2f\n", sName.c_str(), dTime, dTime / dFloor);
+      if (sName.rfind("BM_Restart", 0) != 0) {
+        printf("%-40s %12.0f %8.2f\n", sName.c_str(), dTime, dTime / dFloor);
+      }
+    }
+    // The restart rows are timed in microseconds, beside their own floor.
+    const double dRestartFloor = xTimes_["BM_RestartFloor"];
+    for (const char* pcName : {"BM_RestartFloor", "BM_RestartRequest"}) {
+      printf("%-40s %12.0f %8.2f\n", pcName, xTimes_[pcName] * 1000,
+             xTimes_[pcName] / dRestartFloor);
     }
   }
 
