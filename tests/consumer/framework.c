@@ -1,0 +1,45 @@
+/* A framework as small as one can be, built against an installed libtervane:
+ * loads it by its soname with dlopen, checks its descriptor and sends one
+ * get request. A get touches no fixed path, so this runs anywhere. */
+#include <dlfcn.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "tervane/tervane.h"
+
+static uint32_t log_setting(uint16_t unId) {
+  (void)unId;
+  return 72; /* level 7, standard output only */
+}
+
+static int32_t db_get(ObjList* pxList, void* pvScratch, const char* pcObject, int32_t nA,
+                      int32_t nB) {
+  (void)pxList, (void)pvScratch, (void)pcObject, (void)nA, (void)nB;
+  return -1;
+}
+
+int main(void) {
+  void* pvLib = dlopen("libtervane.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (pvLib == NULL) {
+    fprintf(stderr, "consumer: %s\n", dlerror());
+    return 1;
+  }
+  const SlDescriptor* pxId = (const SlDescriptor*)dlsym(pvLib, "_sl_id");
+  int32_t (*pfnHandler)(SlToCall*, SlRequest*) = NULL;
+  void* pvHandler = dlsym(pvLib, "sl_mcast_handler");
+  memcpy(&pfnHandler, &pvHandler, sizeof(pfnHandler));
+  if (pxId == NULL || pfnHandler == NULL || strcmp(pxId->pcSlId, "sl_mcast") != 0) {
+    fprintf(stderr, "consumer: no descriptor or handler\n");
+    return 1;
+  }
+  SlToCall xToCall = {{NULL, NULL, NULL, NULL}, log_setting, db_get};
+  SlRequest xReq;
+  memset(&xReq, 0, sizeof(xReq));
+  xReq.unOps = SL_OP_GET;
+  xReq.nStatus = 99;
+  const int32_t nReturned = pfnHandler(&xToCall, &xReq);
+  fflush(stdout);
+  printf("consumer: %s get -> status %d\n", pxId->pcSlId, (int)xReq.nStatus);
+  dlclose(pvLib);
+  return nReturned == 0 && xReq.nStatus == 0 ? 0 : 1;
+}
