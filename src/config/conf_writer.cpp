@@ -91,11 +91,14 @@ class Writer {
   void put_int(int32_t nValue) {
     char aDigits[kIntDigits];
     size_t unCount = 0;
-    int64_t nRest = nValue < 0 ? -int64_t{nValue} : int64_t{nValue};
+    // The magnitude in 32 bits (INT32_MIN included): a 64-bit division
+    // would pull the C runtime's helpers into the target's library.
+    const auto unValue = static_cast<uint32_t>(nValue);
+    uint32_t unRest = nValue < 0 ? 0U - unValue : unValue;
     do {
-      aDigits[unCount++] = static_cast<char>('0' + nRest % 10);
-      nRest /= 10;
-    } while (nRest != 0);
+      aDigits[unCount++] = static_cast<char>('0' + unRest % 10U);
+      unRest /= 10U;
+    } while (unRest != 0);
     if (nValue < 0) {
       aBuf_[unLen_++] = '-';
     }

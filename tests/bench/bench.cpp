@@ -77,11 +77,20 @@ void spin_until(const std::function<bool()>& fnDone) {
   }
 }
 
+const testfw::Operation& modify_op() {
+  for (const testfw::Operation& xOp : testfw::operations()) {
+    if (std::string(xOp.pcName) == "modify") {
+      return xOp;
+    }
+  }
+  abort();
+}
+
 void restart_state() {
   fresh_state();
   testfw::set_stored(18, "1");
   testfw::set_stored(31, "1");
-  testfw::send(sl_mcast_handler, testfw::operations().front(),
+  testfw::send(sl_mcast_handler, modify_op(),
                [](const std::function<void()>& fn) { fn(); });
 }
 
@@ -120,7 +129,7 @@ BENCHMARK(BM_RestartFloor)->Unit(benchmark::kMicrosecond);
 // A modify that restarts the running daemon.
 void BM_RestartRequest(benchmark::State& xState) {
   restart_state();
-  const testfw::Operation& xModify = testfw::operations().front();
+  const testfw::Operation& xModify = modify_op();
   for (auto _ : xState) {
     benchmark::DoNotOptimize(
         testfw::send(sl_mcast_handler, xModify, [](const std::function<void()>& fn) { fn(); }));
