@@ -1,10 +1,14 @@
 # Flag bundles: every target says which of them it uses.
 
-# Warnings, as errors, for our own code.
+# Warnings for our own code; errors with TERVANE_WERROR. clang before 14
+# still warns on a variadic macro called with no variadic argument, which
+# C++20 allows.
 add_library(tervane_warnings INTERFACE)
 target_compile_options(tervane_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
-  -Wcast-align -Wformat=2 -Wundef -Wnull-dereference -Werror)
+  -Wcast-align -Wformat=2 -Wundef -Wnull-dereference
+  $<$<CXX_COMPILER_ID:Clang>:-Wno-gnu-zero-variadic-macro-arguments>
+  $<$<BOOL:${TERVANE_WERROR}>:-Werror>)
 
 # What the shipped library may use: no exceptions, no RTTI, nothing exported
 # unless marked.

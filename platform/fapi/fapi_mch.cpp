@@ -3,11 +3,11 @@
 #include "tervane/platform.h"
 
 extern "C" int32_t fapi_mch_init(void) {
-  platform_journal_add("fapi_mch_init");
+  PLATFORM_JOURNAL("fapi_mch_init");
   return 0;
 }
 
 extern "C" int32_t fapi_mch_uninit(void) {
-  platform_journal_add("fapi_mch_uninit");
+  PLATFORM_JOURNAL("fapi_mch_uninit");
   return 0;
 }

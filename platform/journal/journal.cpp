@@ -1,3 +1,4 @@
+#define TERVANE_JOURNAL_DEFINE
 #include "journal.h"
 
 #include <stdarg.h>

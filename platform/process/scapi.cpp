@@ -74,7 +74,7 @@ extern "C" int32_t scapi_killAll(const char* pcName, int32_t nSignal) {
     closedir(pxProc);
   }
   const int32_t nRet = nSignalled > 0 ? 0 : -1;
-  platform_journal_add("scapi_killAll %s %d -> %d (%d signalled)", pcName, nSignal, nRet,
+  PLATFORM_JOURNAL("scapi_killAll %s %d -> %d (%d signalled)", pcName, nSignal, nRet,
                        nSignalled);
   return nRet;
 }
@@ -82,7 +82,7 @@ extern "C" int32_t scapi_killAll(const char* pcName, int32_t nSignal) {
 extern "C" int32_t scapi_spawn(const char* pcCommand, int32_t nArg, int32_t* pnOut) {
   if (g_bFailNextSpawn || g_bRefuseSpawns) {
     g_bFailNextSpawn = false;
-    platform_journal_add("scapi_spawn %d [refused] -> -1", nArg);
+    PLATFORM_JOURNAL("scapi_spawn %d [refused] -> -1", nArg);
     return -1;
   }
   // As system() does: the shell runs the line and what it puts in the
@@ -106,7 +106,7 @@ extern "C" int32_t scapi_spawn(const char* pcCommand, int32_t nArg, int32_t* pnO
     *pnOut = nExit;
   }
   const int32_t nRet = nExit == 0 ? 0 : -1;
-  platform_journal_add("scapi_spawn %d [%.*s] -> %d", nArg,
+  PLATFORM_JOURNAL("scapi_spawn %d [%.*s] -> %d", nArg,
                        static_cast<int>(strcspn(pcCommand, "\n")), pcCommand, nRet);
   return nRet;
 }

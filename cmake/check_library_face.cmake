@@ -1,5 +1,6 @@
-# Fails when the shipped library needs the C++ runtime or exports anything
-# but its public names.
+# Fails when the shipped library needs the C++ runtime, exports anything but
+# its public names or runs code at load time. Run after every link, and as a
+# test.
 execute_process(COMMAND ${READELF} -d ${LIBRARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "readelf failed on ${LIBRARY}")
@@ -8,6 +9,10 @@ string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
 foreach(entry IN LISTS needed)
   if(entry MATCHES "libstdc\\+\\+|libgcc_s")
     message(FATAL_ERROR "${LIBRARY} needs the C++ runtime: ${entry}")
+  endif()
+  # A path here would be the build machine's, not the gateway's.
+  if(entry MATCHES "/")
+    message(FATAL_ERROR "${LIBRARY} needs a library by path: ${entry}")
   endif()
 endforeach()
 
@@ -48,4 +53,5 @@ list(SORT expected)
 if(NOT exported STREQUAL expected)
   message(FATAL_ERROR "exports differ\n  got:      ${exported}\n  expected: ${expected}")
 endif()
-message(STATUS "${LIBRARY}: needs [${needed}], exports ${exported}")
+list(TRANSFORM needed REPLACE "Shared library: \\[([^]]+)\\]" "\\1")
+message(STATUS "${LIBRARY}: needs ${needed}; exports ${exported}")
