@@ -4,18 +4,32 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# Folders inside the prefix are kept relative, so that the CMake package
+# stays relocatable into a sysroot even for an absolute
+# CMAKE_INSTALL_LIBDIR such as /usr/lib32.
+foreach(kind LIBDIR INCLUDEDIR)
+  set(dir "${CMAKE_INSTALL_${kind}}")
+  if(IS_ABSOLUTE "${dir}")
+    file(RELATIVE_PATH inside "${CMAKE_INSTALL_PREFIX}" "${dir}")
+    if(NOT inside MATCHES "^\\.\\.")
+      set(dir "${inside}")
+    endif()
+  endif()
+  set(tervane_${kind} "${dir}")
+endforeach()
+
 install(TARGETS tervane EXPORT tervaneTargets
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
+        LIBRARY DESTINATION ${tervane_LIBDIR} COMPONENT runtime
                 NAMELINK_COMPONENT development
-        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+        INCLUDES DESTINATION ${tervane_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/tervane/tervane.h
               ${PROJECT_SOURCE_DIR}/include/tervane/records.h
               ${PROJECT_SOURCE_DIR}/include/tervane/objlist.h
               ${PROJECT_SOURCE_DIR}/include/tervane/mcast_config.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tervane COMPONENT development)
+        DESTINATION ${tervane_INCLUDEDIR}/tervane COMPONENT development)
 
 # The CMake package, relocatable: its paths are relative to where it lies.
-set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/tervane)
+set(cmake_dir ${tervane_LIBDIR}/cmake/tervane)
 install(EXPORT tervaneTargets NAMESPACE tervane:: DESTINATION ${cmake_dir}
         COMPONENT development)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/tervaneConfig.cmake.in
@@ -30,10 +44,10 @@ install(FILES ${PROJECT_BINARY_DIR}/tervaneConfig.cmake
 # install uses (--prefix included). Absolute paths, as a sysroot expects:
 # pkg-config puts PKG_CONFIG_SYSROOT_DIR in front of them.
 foreach(kind LIBDIR INCLUDEDIR)
-  if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
-    set(TERVANE_PC_${kind} "${CMAKE_INSTALL_${kind}}")
+  if(IS_ABSOLUTE "${tervane_${kind}}")
+    set(TERVANE_PC_${kind} "${tervane_${kind}}")
   else()
-    set(TERVANE_PC_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
+    set(TERVANE_PC_${kind} "\${prefix}/${tervane_${kind}}")
   endif()
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/tervane.pc.in ${PROJECT_BINARY_DIR}/tervane.pc.in
@@ -43,5 +57,5 @@ install(CODE "
   string(REPLACE \"%PREFIX%\" \"\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
   file(WRITE \"${PROJECT_BINARY_DIR}/tervane.pc\" \"\${pc}\")
 " COMPONENT development)
-install(FILES ${PROJECT_BINARY_DIR}/tervane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+install(FILES ${PROJECT_BINARY_DIR}/tervane.pc DESTINATION ${tervane_LIBDIR}/pkgconfig
         COMPONENT development)
