@@ -54,13 +54,6 @@ bool parse(int argc, char** argv, Options& xOpt) {
   return true;
 }
 
-// The sandbox gives /tmp, /run and /opt their own empty contents.
-bool hidden_by_sandbox(const std::string& sPath) {
-  const std::array<const char*, 4> apcDirs = {"/tmp/", "/run/", "/var/run/", "/opt/"};
-  return std::ranges::any_of(apcDirs,
-                             [&](const char* pcDir) { return sPath.rfind(pcDir, 0) == 0; });
-}
-
 int run_host(void* pvOptions) {
   const Options& xOpt = *static_cast<const Options*>(pvOptions);
   host::Database xDb;
@@ -113,7 +106,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const std::string* psPath : {&xOpt.sDatabase, &xOpt.sScenario}) {
-    if (hidden_by_sandbox(*psPath)) {
+    if (!psPath->empty() && sandbox::hides(*psPath)) {
       fprintf(stderr, "tervane-host: %s would be hidden by the sandbox; keep it elsewhere\n",
               psPath->c_str());
       return 2;

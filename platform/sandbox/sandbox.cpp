@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -78,12 +79,72 @@ void write_switches() {
   write_file("/run/tervane-bridge/bridge-mld-snooping", "0");
 }
 
+// The folders covered by a private tmpfs.
+constexpr std::array<const char*, 4> kCovered = {"/tmp", "/run", "/opt", "/var/run"};
+
+// The project's source and build folders stay visible even when they lie in
+// a covered folder (a clone in /tmp): bound back in place.
+std::vector<std::string> kept_paths() {
+  std::vector<std::string> asPaths;
+  std::string sAll = TERVANE_KEEP_VISIBLE;
+  for (size_t unAt = 0; unAt <= sAll.size();) {
+    const size_t unEnd = std::min(sAll.find(':', unAt), sAll.size());
+    std::string sPath = sAll.substr(unAt, unEnd - unAt);
+    if (!sPath.empty() && sPath != "/") {
+      asPaths.push_back(std::filesystem::path(sPath).lexically_normal().string());
+    }
+    unAt = unEnd + 1;
+  }
+  return asPaths;
+}
+
+bool is_within(const std::string& sPath, const std::string& sDir) {
+  return sPath == sDir || (sPath.size() > sDir.size() && sPath.compare(0, sDir.size(), sDir) == 0 &&
+                           sPath[sDir.size()] == '/');
+}
+
+struct Kept {
+  std::string sPath;
+  int nFd;
+};
+
+std::vector<Kept> hold_kept_paths() {
+  std::vector<Kept> axKept;
+  for (const std::string& sPath : kept_paths()) {
+    const bool bCovered = std::ranges::any_of(
+        kCovered, [&](const char* pcDir) { return is_within(sPath, pcDir); });
+    if (bCovered && access(sPath.c_str(), F_OK) == 0) {
+      const int nFd = open(sPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      must(nFd >= 0, sPath.c_str());
+      axKept.push_back({sPath, nFd});
+    }
+  }
+  return axKept;
+}
+
+void bind_kept_paths(const std::vector<Kept>& axKept) {
+  for (const Kept& xKept : axKept) {
+    std::error_code xError;
+    std::filesystem::create_directories(xKept.sPath, xError);
+    const std::string sSource = "/proc/self/fd/" + std::to_string(xKept.nFd);
+    if (mount(sSource.c_str(), xKept.sPath.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) {
+      fprintf(stderr,
+              "tervane sandbox: cannot keep %s visible over the private /tmp, /run and /opt (%s); "
+              "build the project in another folder\n",
+              xKept.sPath.c_str(), strerror(errno));
+      _exit(125);
+    }
+    close(xKept.nFd);
+  }
+}
+
 // Builds the private paths; runs as PID 1 of the new namespace.
 void build(const char* pcDaemon) {
   must(mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0, "/proc");
   // The daemon binary may live under a path about to be covered.
   std::string sDaemon;
   must(read_file(pcDaemon, sDaemon), pcDaemon);
+  const std::vector<Kept> axKept = hold_kept_paths();
   mount_tmpfs("/tmp");
   mount_tmpfs("/run");
   mount_tmpfs("/opt");
@@ -109,6 +170,7 @@ void build(const char* pcDaemon) {
   must(write(nFd, sDaemon.data(), sDaemon.size()) == static_cast<ssize_t>(sDaemon.size()),
        kDaemonPath);
   close(nFd);
+  bind_kept_paths(axKept);
   write_file(kMark, "1\n");
 }
 
@@ -127,7 +189,7 @@ void build(const char* pcDaemon) {
 }
 
 std::string proc_name(const char* pcPid, char* pcState) {
-  char sPath[64];
+  char sPath[300];  // a directory entry name is at most 255 bytes
   snprintf(sPath, sizeof(sPath), "/proc/%s/stat", pcPid);
   std::string sStat;
   if (!read_file(sPath, sStat)) {
@@ -172,6 +234,13 @@ std::string proc_name(const char* pcPid, char* pcState) {
 
 bool inside() { return access(kMark, F_OK) == 0; }
 
+bool hides(const std::string& sPath) {
+  const std::string sFull = std::filesystem::absolute(sPath).lexically_normal().string();
+  const std::vector<std::string> asKept = kept_paths();
+  return std::ranges::any_of(kCovered, [&](const char* pcDir) { return is_within(sFull, pcDir); }) &&
+         std::ranges::none_of(asKept, [&](const std::string& s) { return is_within(sFull, s); });
+}
+
 void reset() {
   for (int nTry = 0; nTry < 200; ++nTry) {
     const std::string sPids = pids_named("mcastd");
@@ -189,8 +258,13 @@ void reset() {
   umount2(kPidPath, MNT_DETACH);  // a pid file a test fixed in place
   set_tmp(0, false);
   std::error_code xIgnored;
+  const std::vector<std::string> asKept = kept_paths();
   for (const auto& xEntry : std::filesystem::directory_iterator("/tmp", xIgnored)) {
-    std::filesystem::remove_all(xEntry.path(), xIgnored);
+    // Never into the project's own folders, bound in from outside.
+    const std::string sEntry = xEntry.path().string();
+    if (std::ranges::none_of(asKept, [&](const std::string& s) { return is_within(s, sEntry); })) {
+      std::filesystem::remove_all(xEntry.path(), xIgnored);
+    }
   }
   for (const char* pcPath : {kDaemonJournal, kDaemonLastRead}) {
     unlink(pcPath);

@@ -27,6 +27,9 @@ inline constexpr const char* kDaemonLastRead = "/run/mcastd.last-read";
 // True inside a sandbox made by run().
 bool inside();
 
+// True when run() would hide sPath behind a private folder.
+bool hides(const std::string& sPath);
+
 // Back to the state run() made: no daemon, no files, both switches "0".
 void reset();
 

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The library alone, built by every compiler we support at every build
+# type, warnings as errors, with the face check that runs after each link.
+# The stand-in platform is all it links against.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/setup.sh
+compilers=(gcc-11:g++-11 gcc-12:g++-12 clang-13:clang++-13 clang-14:clang++-14
+  clang-15:clang++-15 clang-16:clang++-16)
+packages=(g++-11 g++-12 clang-13 clang-14 clang-15 clang-16)
+tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${packages[@]}"
+
+status=0
+for pair in "${compilers[@]}"; do
+  cc=${pair%%:*}
+  cxx=${pair##*:}
+  line="$cc:"
+  for type in Debug Release MinSizeRel RelWithDebInfo; do
+    dir=build/matrix/$cc-$type
+    if cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+      -DCMAKE_BUILD_TYPE="$type" -DTERVANE_WERROR=ON -DTERVANE_BUILD_TESTS=OFF \
+      -DTERVANE_BUILD_HOST=OFF >"$dir.log" 2>&1 &&
+      cmake --build "$dir" --target tervane >>"$dir.log" 2>&1; then
+      line+=" $type ok"
+    else
+      line+=" $type FAILED"
+      status=1
+      grep -E 'error|Error' "$dir.log" | head -n 20
+    fi
+  done
+  echo "$line"
+done
+exit "$status"
