@@ -3,7 +3,8 @@
 # MIPS build: stripped size, NEEDED entries, exports, and the stack and heap
 # of each operation. Fails on an unexpected export or NEEDED entry, on heap
 # use by the library itself, on an operation outgrowing 16 KiB of stack, or
-# when the MIPS library's stripped size passes 64 KiB.
+# when the MIPS library's stripped size (the MinSizeRel build a firmware
+# ships) passes 32 KiB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -29,9 +30,9 @@ for preset in release mips; do
   echo "NEEDED:  $("${tools}readelf" -d "$lib" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | tr '\n' ' ')"
   echo "exports: $("${tools}nm" -D --defined-only --format=posix "$lib" | cut -d' ' -f1 | tr '\n' ' ')"
   cmake -DLIBRARY="$lib" -DREADELF="${tools}readelf" -DNM="${tools}nm" \
-    -P tests/check_library_face.cmake >/dev/null || status=1
-  if [ "$preset" = mips ] && [ "$size" -gt 65536 ]; then
-    echo "FAIL: the MIPS library's stripped size passes 64 KiB"
+    -P cmake/check_library_face.cmake >/dev/null || status=1
+  if [ "$preset" = mips ] && [ "$size" -gt 32768 ]; then
+    echo "FAIL: the MIPS library's stripped size passes 32 KiB"
     status=1
   fi
   "${run[@]}" "build/$preset/tests/tervane-footprint" || status=1

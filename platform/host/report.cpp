@@ -101,8 +101,13 @@ void show_switch(const char* pcName, bool bBefore, const std::string& sBefore, b
 
 }  // namespace
 
+// Daemons react to their signals on their own time: wait until the daemon
+// journal has been quiet for 20 ms and no daemon that journaled its exit is
+// still listed, at most a second.
 void settle_daemons() {
-  for (int nTry = 0; nTry < 200; ++nTry) {
+  std::string sLast;
+  int nQuiet = 0;
+  for (int nTry = 0; nTry < 200 && nQuiet < 4; ++nTry) {
     std::string sJournal;
     sandbox::read_file(sandbox::kDaemonJournal, sJournal);
     bool bExiting = false;
@@ -110,9 +115,8 @@ void settle_daemons() {
     for (std::string sPid; xPids >> sPid;) {
       bExiting = bExiting || sJournal.find(sPid + " exit\n") != std::string::npos;
     }
-    if (!bExiting) {
-      return;
-    }
+    nQuiet = (sJournal == sLast && !bExiting) ? nQuiet + 1 : 0;
+    sLast = sJournal;
     usleep(5000);
   }
 }

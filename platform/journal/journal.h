@@ -21,11 +21,11 @@ void platform_journal_clear(void);
 }
 
 // What a stand-in calls: nothing when no journal is linked.
-#define PLATFORM_JOURNAL(...)                \
-  do {                                       \
-    if (platform_journal_add != nullptr) {   \
-      platform_journal_add(__VA_ARGS__);     \
-    }                                        \
+#define PLATFORM_JOURNAL(...)              \
+  do {                                     \
+    if (platform_journal_add != nullptr) { \
+      platform_journal_add(__VA_ARGS__);   \
+    }                                      \
   } while (0)
 
 #endif

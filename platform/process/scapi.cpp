@@ -74,8 +74,7 @@ extern "C" int32_t scapi_killAll(const char* pcName, int32_t nSignal) {
     closedir(pxProc);
   }
   const int32_t nRet = nSignalled > 0 ? 0 : -1;
-  PLATFORM_JOURNAL("scapi_killAll %s %d -> %d (%d signalled)", pcName, nSignal, nRet,
-                       nSignalled);
+  PLATFORM_JOURNAL("scapi_killAll %s %d -> %d (%d signalled)", pcName, nSignal, nRet, nSignalled);
   return nRet;
 }
 
@@ -106,7 +105,7 @@ extern "C" int32_t scapi_spawn(const char* pcCommand, int32_t nArg, int32_t* pnO
     *pnOut = nExit;
   }
   const int32_t nRet = nExit == 0 ? 0 : -1;
-  PLATFORM_JOURNAL("scapi_spawn %d [%.*s] -> %d", nArg,
-                       static_cast<int>(strcspn(pcCommand, "\n")), pcCommand, nRet);
+  PLATFORM_JOURNAL("scapi_spawn %d [%.*s] -> %d", nArg, static_cast<int>(strcspn(pcCommand, "\n")),
+                   pcCommand, nRet);
   return nRet;
 }

@@ -111,8 +111,8 @@ struct Kept {
 std::vector<Kept> hold_kept_paths() {
   std::vector<Kept> axKept;
   for (const std::string& sPath : kept_paths()) {
-    const bool bCovered = std::ranges::any_of(
-        kCovered, [&](const char* pcDir) { return is_within(sPath, pcDir); });
+    const bool bCovered =
+        std::ranges::any_of(kCovered, [&](const char* pcDir) { return is_within(sPath, pcDir); });
     if (bCovered && access(sPath.c_str(), F_OK) == 0) {
       const int nFd = open(sPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
       must(nFd >= 0, sPath.c_str());
@@ -237,7 +237,8 @@ bool inside() { return access(kMark, F_OK) == 0; }
 bool hides(const std::string& sPath) {
   const std::string sFull = std::filesystem::absolute(sPath).lexically_normal().string();
   const std::vector<std::string> asKept = kept_paths();
-  return std::ranges::any_of(kCovered, [&](const char* pcDir) { return is_within(sFull, pcDir); }) &&
+  return std::ranges::any_of(kCovered,
+                             [&](const char* pcDir) { return is_within(sFull, pcDir); }) &&
          std::ranges::none_of(asKept, [&](const std::string& s) { return is_within(sFull, s); });
 }
 

@@ -90,8 +90,7 @@ void restart_state() {
   fresh_state();
   testfw::set_stored(18, "1");
   testfw::set_stored(31, "1");
-  testfw::send(sl_mcast_handler, modify_op(),
-               [](const std::function<void()>& fn) { fn(); });
+  testfw::send(sl_mcast_handler, modify_op(), [](const std::function<void()>& fn) { fn(); });
 }
 
 // The floor of a restart: the floor above, then what any restart must do,
