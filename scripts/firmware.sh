@@ -16,6 +16,7 @@ cd "$(dirname "$0")/.."
 . scripts/setup.sh
 tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_MIPS_PACKAGES[@]}" pkgconf
 
+job_start=$SECONDS
 top=$PWD/build/firmware
 rm -rf "$top"
 staging=$top/staging
@@ -145,4 +146,5 @@ for libdir in lib/mips-linux-gnu /usr/lib32; do
   cp "$staging"/usr/lib/lib{help,scapi,fapi_mch}.so "$root$full/"
   use_installed "$root" "$full"
 done
-echo "firmware: the library builds, installs and loads as a firmware's framework uses it"
+echo "firmware: the library builds, installs and loads as a firmware's framework uses it" \
+  "($((SECONDS - job_start)) s)"

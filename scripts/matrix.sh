@@ -10,7 +10,9 @@ compilers=(gcc-11:g++-11 gcc-12:g++-12 clang-13:clang++-13 clang-14:clang++-14
 packages=(g++-11 g++-12 clang-13 clang-14 clang-15 clang-16)
 tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${packages[@]}"
 
+mkdir -p build/matrix
 status=0
+start=$SECONDS
 for pair in "${compilers[@]}"; do
   cc=${pair%%:*}
   cxx=${pair##*:}
@@ -30,4 +32,5 @@ for pair in "${compilers[@]}"; do
   done
   echo "$line"
 done
+echo "matrix: $((${#compilers[@]} * 4)) builds in $((SECONDS - start)) s"
 exit "$status"
