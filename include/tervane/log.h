@@ -1,10 +1,9 @@
 // The log gate: every message of the library passes here. The level is tested
 // before anything else, so a message that is off costs one comparison and
-// formats nothing.
+// formats nothing. C++, for the library's own code; not installed.
 #ifndef TERVANE_LOG_H
 #define TERVANE_LOG_H
 
-#include <stdarg.h>
 #include <stdint.h>
 
 #include "tervane/tervane.h"
@@ -25,9 +24,6 @@ enum : uint16_t { TERVANE_SINK_SYSLOG = 1, TERVANE_SINK_STDOUT = 2 };
 void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexcept
     __attribute__((format(printf, 2, 3)));
 
-// The standard-output sink: colour, "<time> [NAME] ", message, reset.
-void sl_mcastLogStdout(const char* pcColour, const char* pcName, const char* pcFmt,
-                       va_list xArgs) noexcept __attribute__((format(printf, 3, 0)));
 }
 
 // The prefix names the logging function. An operation split into helpers

@@ -1,30 +1,9 @@
 // Initialise: apply the stored settings to the daemon's file and the bridge.
 // No daemon is started here; a later change starts it.
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-
 #include "boundary/boundary.h"
 #include "config/config.h"
 #include "tervane/log.h"
 #include "tervane/platform.h"
-
-namespace {
-
-// Writes " 1\n" or " 0\n" in one write; a switch that cannot be opened is
-// left alone.
-void write_switch(const char* pcPath, bool bOn) {
-  char sText[256] = {};
-  const int nLen = snprintf(sText, sizeof(sText), " %d\n", bOn ? 1 : 0);
-  const int nFd = open(pcPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (nFd < 0) {
-    return;
-  }
-  (void)(write(nFd, sText, static_cast<size_t>(nLen)) < 0);
-  close(nFd);
-}
-
-}  // namespace
 
 extern "C" void sl_mcast_init(int32_t* pnStatus) noexcept {
   MCAST_INFO("MCAST >> INIT function: \n");
@@ -46,7 +25,6 @@ extern "C" void sl_mcast_init(int32_t* pnStatus) noexcept {
     *pnStatus = SL_STATUS_OK;
     return;
   }
-  write_switch(tervane::kIgmpSwitchPath, xCfg.mcast_igmp_snooping_status == 1);
-  write_switch(tervane::kMldSwitchPath, xCfg.mcast_mld_snooping_status == 1);
+  tervane::write_switch_flags(xCfg);
   *pnStatus = SL_STATUS_OK;
 }

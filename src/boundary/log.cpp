@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include "boundary/boundary.h"
+#include "boundary/log_stdout.h"
 
 extern "C" {
 constinit uint16_t unlibtervaneLogLevel = 5;

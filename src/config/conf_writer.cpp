@@ -1,4 +1,4 @@
-// Writes the daemon's configuration file and the bridge's snooping switches.
+// Writes the daemon's configuration file, then the bridge's snooping switches.
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -185,19 +185,6 @@ int32_t replace_conf_file(const McastConfig& xCfg) {
   return SL_STATUS_OK;
 }
 
-// The bare stored number, no line end; a switch that cannot be opened is
-// skipped.
-void write_switch(const char* pcPath, int32_t nValue) {
-  const int nFd = open(pcPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (nFd < 0) {
-    return;
-  }
-  Writer<kIntDigits> xOut;
-  xOut.put_int(nValue);
-  (void)write_all(nFd, xOut.data(), xOut.size());
-  close(nFd);
-}
-
 }  // namespace
 
 extern "C" int32_t sl_mcastSetParamToConf(const McastConfig* pxCfg) noexcept {
@@ -207,7 +194,6 @@ extern "C" int32_t sl_mcastSetParamToConf(const McastConfig* pxCfg) noexcept {
   }
   MCAST_DEBUG("MCAST >> mcast config update done \n");
 
-  write_switch(tervane::kIgmpSwitchPath, pxCfg->mcast_igmp_snooping_status);
-  write_switch(tervane::kMldSwitchPath, pxCfg->mcast_mld_snooping_status);
+  tervane::write_switch_numbers(*pxCfg);
   return SL_STATUS_OK;
 }

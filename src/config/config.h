@@ -17,6 +17,11 @@ inline constexpr const char* kIgmpObject = "Device.X_VENDOR_COM_Mcast.IGMPParame
 inline constexpr const char* kMldObject = "Device.X_VENDOR_COM_Mcast.MLDParameters";
 // Selects the framework's database in pfnDbGet and the list library's calls.
 inline constexpr uint32_t kListArg = 4;
+
+// The bridge's snooping switches from xCfg: the bare stored numbers (the
+// file writer), or " 1\n"/" 0\n" (initialise).
+void write_switch_numbers(const McastConfig& xCfg);
+void write_switch_flags(const McastConfig& xCfg);
 }  // namespace tervane
 
 extern "C" {
