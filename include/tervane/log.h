@@ -23,7 +23,6 @@ enum : uint16_t { TERVANE_SINK_SYSLOG = 1, TERVANE_SINK_STDOUT = 2 };
 // unlibtervaneLogType. pcFmt begins with the "libtervane{%s, %d}:" prefix.
 void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexcept
     __attribute__((format(printf, 2, 3)));
-
 }
 
 // The prefix names the logging function. An operation split into helpers
