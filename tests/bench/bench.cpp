@@ -38,22 +38,27 @@ void write_all(const char* pcPath, const char* pcText, size_t unLen) {
   }
 }
 
-// The floor: the same database answer, then the file and the switches.
+// What every change must do: the same database answer, then the file and
+// the switches, one write each.
+void floor_work(const char* pcSwitch) {
+  ObjList* pxList = testfw::make_list({});
+  testfw::to_call()->pfnDbGet(pxList, nullptr, "Device.X_VENDOR_COM_Mcast", 4, 0);
+  testfw::free_list(pxList);
+  char sFile[4096];
+  size_t unLen = 0;
+  for (int i = 0; i < 28; ++i) {
+    unLen += static_cast<size_t>(snprintf(sFile + unLen, sizeof(sFile) - unLen,
+                                          "mcast_setting_number_%02d=\"%d\"\n", i, 125));
+  }
+  write_all(sandbox::kConfPath, sFile, unLen);
+  write_all(sandbox::kIgmpSwitch, pcSwitch, 1);
+  write_all(sandbox::kMldSwitch, pcSwitch, 1);
+}
+
 void BM_Floor(benchmark::State& xState) {
   fresh_state();
-  char sFile[4096];
   for (auto _ : xState) {
-    ObjList* pxList = testfw::make_list({});
-    testfw::to_call()->pfnDbGet(pxList, nullptr, "Device.X_VENDOR_COM_Mcast", 4, 0);
-    testfw::free_list(pxList);
-    size_t unLen = 0;
-    for (int i = 0; i < 28; ++i) {
-      unLen += static_cast<size_t>(snprintf(sFile + unLen, sizeof(sFile) - unLen,
-                                            "mcast_setting_number_%02d=\"%d\"\n", i, 125));
-    }
-    write_all(sandbox::kConfPath, sFile, unLen);
-    write_all(sandbox::kIgmpSwitch, "0", 1);
-    write_all(sandbox::kMldSwitch, "0", 1);
+    floor_work("0");
   }
 }
 BENCHMARK(BM_Floor);
@@ -99,19 +104,8 @@ void restart_state() {
 // file.
 void BM_RestartFloor(benchmark::State& xState) {
   restart_state();
-  char sFile[4096];
   for (auto _ : xState) {
-    ObjList* pxList = testfw::make_list({});
-    testfw::to_call()->pfnDbGet(pxList, nullptr, "Device.X_VENDOR_COM_Mcast", 4, 0);
-    testfw::free_list(pxList);
-    size_t unLen = 0;
-    for (int i = 0; i < 28; ++i) {
-      unLen += static_cast<size_t>(snprintf(sFile + unLen, sizeof(sFile) - unLen,
-                                            "mcast_setting_number_%02d=\"%d\"\n", i, 125));
-    }
-    write_all(sandbox::kConfPath, sFile, unLen);
-    write_all(sandbox::kIgmpSwitch, "1", 1);
-    write_all(sandbox::kMldSwitch, "1", 1);
+    floor_work("1");
     const pid_t nOld = pid_in_file();
     scapi_killAll("mcastd", SIGINT);
     spin_until([&] { return gone(nOld); });
