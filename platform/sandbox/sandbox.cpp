@@ -127,7 +127,7 @@ void bind_kept_paths(const std::vector<Kept>& axKept) {
     std::error_code xError;
     std::filesystem::create_directories(xKept.sPath, xError);
     const std::string sSource = "/proc/self/fd/" + std::to_string(xKept.nFd);
-    if (mount(sSource.c_str(), xKept.sPath.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) {
+    if (mount(sSource.c_str(), xKept.sPath.c_str(), "none", MS_BIND | MS_REC, nullptr) != 0) {
       fprintf(stderr,
               "tervane sandbox: cannot keep %s visible over the private /tmp, /run and /opt (%s); "
               "build the project in another folder\n",
