@@ -114,17 +114,12 @@ bool is_live_daemon(int32_t nPid) {
   return svComm == kDaemonName && cState != 'Z' && cState != 'X' && cState != '\0';
 }
 
-size_t list_daemons(DaemonSet* pxSet) {
+void list_daemons(DaemonSet* pxSet) {
   pxSet->unCount = 0;
-  size_t unRunning = 0;
   for_each_daemon([&](int32_t nPid) {
-    if (pxSet->unCount < sizeof(pxSet->anPid) / sizeof(pxSet->anPid[0])) {
-      pxSet->anPid[pxSet->unCount++] = nPid;
-    }
-    ++unRunning;
-    return true;
+    pxSet->anPid[pxSet->unCount++] = nPid;
+    return pxSet->unCount < sizeof(pxSet->anPid) / sizeof(pxSet->anPid[0]);
   });
-  return unRunning;
 }
 
 bool any_daemon() {

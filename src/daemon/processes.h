@@ -8,7 +8,7 @@
 
 namespace tervane {
 
-// The daemons running at one moment. More than fit are counted, not kept.
+// The daemons running at one moment; beyond the first 16 they are left out.
 struct DaemonSet {
   int32_t anPid[16];
   size_t unCount;
@@ -17,8 +17,8 @@ struct DaemonSet {
 // True when nPid is a live process named mcastd; a zombie is gone.
 bool is_live_daemon(int32_t nPid);
 
-// Fills pxSet with every live mcastd; returns how many run.
-size_t list_daemons(DaemonSet* pxSet);
+// Fills pxSet with the live mcastd processes.
+void list_daemons(DaemonSet* pxSet);
 
 // True when any live mcastd runs.
 bool any_daemon();
