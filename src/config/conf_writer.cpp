@@ -9,69 +9,23 @@
 #include <string_view>
 
 #include "config/config.h"
+#include "config/settings.h"
 #include "config/text.h"
 #include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {
 
-using Text = const char (McastConfig::*)[TERVANE_SETTING_SIZE];
-using Number = const int32_t McastConfig::*;
-
-struct ConfLine {
-  std::string_view svKey;
-  Text pText;
-  Number pNumber;
-};
-
-constexpr ConfLine text(std::string_view svKey, Text pField) { return {svKey, pField, nullptr}; }
-constexpr ConfLine number(std::string_view svKey, Number pField) {
-  return {svKey, nullptr, pField};
-}
-
-using C = McastConfig;
-constexpr std::array kLines = {
-    text("mcast_grp_entries", &C::mcast_grp_entries),
-    text("mcast_upstream", &C::mcast_upstream),
-    text("mcast_upstream_wan", &C::mcast_upstream_wan),
-    text("mcast_downstream", &C::mcast_downstream),
-    number("mcast_igmp_query_interval", &C::mcast_igmp_query_interval),
-    number("mcast_igmp_query_resp_interval", &C::mcast_igmp_query_resp_interval),
-    number("mcast_igmp_last_mem_query_interval", &C::mcast_igmp_last_mem_query_interval),
-    number("mcast_igmp_last_mem_query_count", &C::mcast_igmp_last_mem_query_count),
-    number("mcast_igmp_query_interval_status", &C::mcast_igmp_query_interval_status),
-    number("mcast_igmp_query_resp_interval_status", &C::mcast_igmp_query_resp_interval_status),
-    number("mcast_igmp_last_mem_query_interval_status",
-           &C::mcast_igmp_last_mem_query_interval_status),
-    number("mcast_igmp_last_mem_query_count_status", &C::mcast_igmp_last_mem_query_count_status),
-    number("mcast_igmp_fast_leave_status", &C::mcast_igmp_fast_leave_status),
-    number("mcast_igmp_snooping_status", &C::mcast_igmp_snooping_status),
-    number("mcast_igmp_proxy_status", &C::mcast_igmp_proxy_status),
-    // The daemon reads this key with the doubled e.
-    number("mcast_igmp_snooping_modee", &C::mcast_igmp_snooping_mode),
-    number("mcast_mld_query_interval", &C::mcast_mld_query_interval),
-    number("mcast_mld_query_resp_interval", &C::mcast_mld_query_resp_interval),
-    number("mcast_mld_last_mem_query_interval", &C::mcast_mld_last_mem_query_interval),
-    number("mcast_mld_last_mem_query_count", &C::mcast_mld_last_mem_query_count),
-    number("mcast_mld_query_interval_status", &C::mcast_mld_query_interval_status),
-    number("mcast_mld_query_resp_interval_status", &C::mcast_mld_query_resp_interval_status),
-    number("mcast_mld_last_mem_query_interval_status",
-           &C::mcast_mld_last_mem_query_interval_status),
-    number("mcast_mld_last_mem_query_count_status", &C::mcast_mld_last_mem_query_count_status),
-    number("mcast_mld_fast_leave_status", &C::mcast_mld_fast_leave_status),
-    number("mcast_mld_snooping_status", &C::mcast_mld_snooping_status),
-    number("mcast_mld_proxy_status", &C::mcast_mld_proxy_status),
-    number("mcast_mld_snooping_mode", &C::mcast_mld_snooping_mode),
-};
-static_assert(kLines.size() == 28, "the daemon expects 28 lines");
+using tervane::kSettings;
+using tervane::Setting;
 
 constexpr size_t kIntDigits = 11;  // "-2147483648"
 
 constexpr size_t longest_file() {
   size_t unSize = 0;
-  for (const ConfLine& xLine : kLines) {
-    unSize += xLine.svKey.size() + 4;  // ="", line end
-    unSize += xLine.pText != nullptr ? TERVANE_SETTING_SIZE - 1 : kIntDigits;
+  for (const Setting& xRow : kSettings) {
+    unSize += xRow.svKey.size() + 4;  // ="", line end
+    unSize += xRow.pText != nullptr ? TERVANE_SETTING_SIZE - 1 : kIntDigits;
   }
   return unSize;
 }
@@ -114,28 +68,22 @@ class Writer {
   size_t unLen_ = 0;
 };
 
-// A text goes into the file only up to its first double quote or line break:
-// such a character would end the value or the line and give the daemon a
-// setting nobody made.
-std::string_view file_safe(const char (&sField)[TERVANE_SETTING_SIZE]) {
-  // A field holds at most 255 characters before its NUL, even when a caller
-  // of the exported writer left it unterminated.
+// The part of a text field that goes between the quotes.
+std::string_view file_value(const char (&sField)[TERVANE_SETTING_SIZE]) {
+  // At most 255 characters before the NUL, even when a caller of the
+  // exported writer left the field unterminated.
   const size_t unLen = tervane::text_len(sField, sizeof(sField) - 1);
-  size_t i = 0;
-  while (i < unLen && sField[i] != '"' && sField[i] != '\r' && sField[i] != '\n') {
-    ++i;
-  }
-  return {sField, i};
+  return {sField, tervane::file_safe_len(sField, unLen)};
 }
 
 void format_file(const McastConfig& xCfg, Writer<kFileBuffer>& xOut) {
-  for (const ConfLine& xLine : kLines) {
-    xOut.put(xLine.svKey);
+  for (const Setting& xRow : kSettings) {
+    xOut.put(xRow.svKey);
     xOut.put("=\"");
-    if (xLine.pText != nullptr) {
-      xOut.put(file_safe(xCfg.*(xLine.pText)));
+    if (xRow.pText != nullptr) {
+      xOut.put(file_value(xCfg.*(xRow.pText)));
     } else {
-      xOut.put_int(xCfg.*(xLine.pNumber));
+      xOut.put_int(xCfg.*(xRow.pNumber));
     }
     xOut.put("\"\n");
   }

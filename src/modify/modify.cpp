@@ -10,7 +10,9 @@
 #include <array>
 
 #include "config/config.h"
+#include "config/lookup.h"
 #include "config/objlist_walk.h"
+#include "config/settings.h"
 #include "config/text.h"
 #include "daemon/daemon.h"
 #include "tervane/log.h"
@@ -37,7 +39,11 @@ struct ModifyRule {
   const char* pcOtherObject;    // Snooping: the object that echoes it
 };
 
+// DEVICE_X_VENDOR_COM_MCAST_FORCE_GENERAL_QUERY_GENERATE
+constexpr int16_t kGeneralQueryId = 34;
+
 constexpr const char* kBadText = "Invalid character in value !!";
+// Spelt as the framework has always shown it (see the settings table).
 constexpr const char* kRespRange = "Query Responce interval is out of range !!";
 constexpr const char* kIntervalRange = "Last Membership Query Interval is out of range !!";
 constexpr const char* kCountRange = "Last Membership Query Count is out of range !!";
@@ -54,9 +60,9 @@ constexpr ModifyRule snooping(int16_t nId, int32_t McastConfig::*pPair, const ch
 
 constexpr std::array kRules = {
     text(2),
-    text(3),
-    ModifyRule{4, Action::Upstream, 0, 0, kBadText, nullptr, nullptr},
-    text(5),
+    text(tervane::kUpstreamId),
+    ModifyRule{tervane::kUpstreamWanId, Action::Upstream, 0, 0, kBadText, nullptr, nullptr},
+    text(tervane::kDownstreamId),
     ranged(10, 1, 125, kRespRange),
     ranged(11, 1, 3600, kIntervalRange),
     ranged(12, 1, 10, kCountRange),
@@ -65,43 +71,16 @@ constexpr std::array kRules = {
     ranged(24, 1, 3600, kIntervalRange),
     ranged(25, 1, 10, kCountRange),
     snooping(31, &McastConfig::mcast_igmp_snooping_status, tervane::kIgmpObject),
-    // DEVICE_X_VENDOR_COM_MCAST_FORCE_GENERAL_QUERY_GENERATE
-    ModifyRule{34, Action::GeneralQuery, 0, 0, nullptr, nullptr, nullptr},
+    ModifyRule{kGeneralQueryId, Action::GeneralQuery, 0, 0, nullptr, nullptr, nullptr},
 };
 
-constexpr bool rule_ids_unique() {
-  for (size_t i = 0; i < kRules.size(); ++i) {
-    for (size_t j = i + 1; j < kRules.size(); ++j) {
-      if (kRules[i].nId == kRules[j].nId) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-static_assert(rule_ids_unique(), "one rule per identifier");
-
-const ModifyRule* find_rule(int16_t nId) {
-  for (const ModifyRule& xRule : kRules) {
-    if (xRule.nId == nId) {
-      return &xRule;
-    }
-  }
-  return nullptr;
-}
+static_assert(tervane::unique_by(kRules, &ModifyRule::nId), "one rule per identifier");
 
 enum class Step : uint8_t { Next, GeneralQuery, AddFailed, Rejected };
 
-// A double quote or a line break would give the daemon's file lines nobody
-// set.
 bool breaks_file(const char* pcValue) {
   const size_t unLen = tervane::text_len(pcValue, TERVANE_VALUE_SIZE);
-  for (size_t i = 0; i < unLen; ++i) {
-    if (pcValue[i] == '"' || pcValue[i] == '\r' || pcValue[i] == '\n') {
-      return true;
-    }
-  }
-  return false;
+  return tervane::file_safe_len(pcValue, unLen) != unLen;
 }
 
 Step reject(McastErrInfo* pxErr, const char* pcMessage, const ParamList* pxParam) {
@@ -169,7 +148,7 @@ Step walk_request(const Walk& xWalk) {
   for (ObjList* pxObj : tervane::objects(xWalk.pxReq->pxObjList)) {
     for (ParamList* pxParam : tervane::params(pxObj)) {
       MCAST_INFO("MCAST >> MODIFY function :%d\n", pxParam->nParamId);
-      const ModifyRule* pxRule = find_rule(pxParam->nParamId);
+      const ModifyRule* pxRule = tervane::find_by(kRules, &ModifyRule::nId, pxParam->nParamId);
       if (pxRule != nullptr) {
         const Step eStep = apply_rule(xWalk, *pxRule, pxObj, pxParam);
         if (eStep != Step::Next) {

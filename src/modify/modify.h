@@ -4,14 +4,15 @@
 
 #include <stdint.h>
 
+#include "tervane/objlist.h"
 #include "tervane/records.h"
 
 // What a failed modify hands to the error response. A message makes the
 // error specific to the named parameter; without one it is generic.
 struct McastErrInfo {
   int32_t nErrCode;
-  char sErrMsg[1024];
-  char sParamName[256];
+  char sErrMsg[TERVANE_VALUE_SIZE];
+  char sParamName[TERVANE_NAME_SIZE];
 };
 
 extern "C" {

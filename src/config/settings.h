@@ -1,0 +1,140 @@
+// The multicast settings, one row each: the database's identifier, the key in
+// the daemon's file and the field of McastConfig that holds it. The database
+// load and modify store through this table; the file writer writes its rows
+// in order. Adding a setting means adding one row (and its field).
+#ifndef TERVANE_SETTINGS_H
+#define TERVANE_SETTINGS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "config/lookup.h"
+#include "tervane/mcast_config.h"
+
+namespace tervane {
+
+// The identifiers other subsystems name: the proxy's interface lists.
+inline constexpr int16_t kUpstreamId = 3;
+inline constexpr int16_t kUpstreamWanId = 4;
+inline constexpr int16_t kDownstreamId = 5;
+
+struct Setting {
+  using Text = char (McastConfig::*)[TERVANE_SETTING_SIZE];
+  using Number = int32_t McastConfig::*;
+
+  int16_t nId;
+  std::string_view svKey;
+  Text pText;      // a text field, or null
+  Text pAlso;      // a second text field the identifier also fills, or null
+  Number pNumber;  // an integer field, or null
+};
+
+namespace settings_rows {
+using C = McastConfig;
+constexpr Setting text(int16_t nId, std::string_view svKey, Setting::Text pField,
+                       Setting::Text pAlso = nullptr) {
+  return {nId, svKey, pField, pAlso, nullptr};
+}
+constexpr Setting number(int16_t nId, std::string_view svKey, Setting::Number pField) {
+  return {nId, svKey, nullptr, nullptr, pField};
+}
+}  // namespace settings_rows
+
+// In the order of the daemon's file.
+inline constexpr std::array kSettings = [] {
+  using namespace settings_rows;
+  return std::array{
+      text(2, "mcast_grp_entries", &C::mcast_grp_entries),
+      text(kUpstreamId, "mcast_upstream", &C::mcast_upstream),
+      // The upstream WAN list is the upstream list too: the later of the two
+      // identifiers in a request wins mcast_upstream.
+      text(kUpstreamWanId, "mcast_upstream_wan", &C::mcast_upstream_wan, &C::mcast_upstream),
+      text(kDownstreamId, "mcast_downstream", &C::mcast_downstream),
+      number(9, "mcast_igmp_query_interval", &C::mcast_igmp_query_interval),
+      number(10, "mcast_igmp_query_resp_interval", &C::mcast_igmp_query_resp_interval),
+      number(11, "mcast_igmp_last_mem_query_interval", &C::mcast_igmp_last_mem_query_interval),
+      number(12, "mcast_igmp_last_mem_query_count", &C::mcast_igmp_last_mem_query_count),
+      number(13, "mcast_igmp_query_interval_status", &C::mcast_igmp_query_interval_status),
+      number(14, "mcast_igmp_query_resp_interval_status",
+             &C::mcast_igmp_query_resp_interval_status),
+      number(15, "mcast_igmp_last_mem_query_interval_status",
+             &C::mcast_igmp_last_mem_query_interval_status),
+      number(16, "mcast_igmp_last_mem_query_count_status",
+             &C::mcast_igmp_last_mem_query_count_status),
+      number(17, "mcast_igmp_fast_leave_status", &C::mcast_igmp_fast_leave_status),
+      number(18, "mcast_igmp_snooping_status", &C::mcast_igmp_snooping_status),
+      number(19, "mcast_igmp_proxy_status", &C::mcast_igmp_proxy_status),
+      // Misspellings that leave the library stay as they are: the daemon reads
+      // this key with the doubled e, and the framework's clients may match
+      // modify's "Query Responce interval" message word for word.
+      number(20, "mcast_igmp_snooping_modee", &C::mcast_igmp_snooping_mode),
+      number(22, "mcast_mld_query_interval", &C::mcast_mld_query_interval),
+      number(23, "mcast_mld_query_resp_interval", &C::mcast_mld_query_resp_interval),
+      number(24, "mcast_mld_last_mem_query_interval", &C::mcast_mld_last_mem_query_interval),
+      number(25, "mcast_mld_last_mem_query_count", &C::mcast_mld_last_mem_query_count),
+      number(26, "mcast_mld_query_interval_status", &C::mcast_mld_query_interval_status),
+      number(27, "mcast_mld_query_resp_interval_status", &C::mcast_mld_query_resp_interval_status),
+      number(28, "mcast_mld_last_mem_query_interval_status",
+             &C::mcast_mld_last_mem_query_interval_status),
+      number(29, "mcast_mld_last_mem_query_count_status",
+             &C::mcast_mld_last_mem_query_count_status),
+      number(30, "mcast_mld_fast_leave_status", &C::mcast_mld_fast_leave_status),
+      number(31, "mcast_mld_snooping_status", &C::mcast_mld_snooping_status),
+      number(32, "mcast_mld_proxy_status", &C::mcast_mld_proxy_status),
+      number(33, "mcast_mld_snooping_mode", &C::mcast_mld_snooping_mode),
+  };
+}();
+
+// How much of a text can stand between the daemon file's quotes: up to its
+// first double quote or line break, which would end the value or the line
+// and give the daemon a setting nobody made.
+inline size_t file_safe_len(const char* pcText, size_t unLen) {
+  size_t i = 0;
+  while (i < unLen && pcText[i] != '"' && pcText[i] != '\r' && pcText[i] != '\n') {
+    ++i;
+  }
+  return i;
+}
+
+namespace settings_checks {
+constexpr bool one_field_each() {
+  return std::ranges::all_of(kSettings, [](const Setting& xRow) {
+    return (xRow.pText != nullptr) != (xRow.pNumber != nullptr);
+  });
+}
+constexpr size_t field_bytes() {
+  size_t unBytes = 0;
+  for (const Setting& xRow : kSettings) {
+    unBytes += xRow.pText != nullptr ? size_t{TERVANE_SETTING_SIZE} : sizeof(int32_t);
+  }
+  return unBytes;
+}
+constexpr bool fields_distinct() {
+  for (size_t i = 0; i < kSettings.size(); ++i) {
+    for (size_t j = i + 1; j < kSettings.size(); ++j) {
+      const Setting& xA = kSettings[i];
+      const Setting& xB = kSettings[j];
+      if ((xA.pText != nullptr && xA.pText == xB.pText) ||
+          (xA.pNumber != nullptr && xA.pNumber == xB.pNumber)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+}  // namespace settings_checks
+
+static_assert(kSettings.size() == 28, "the daemon expects 28 lines");
+static_assert(unique_by(kSettings, &Setting::nId), "one row per identifier");
+static_assert(unique_by(kSettings, &Setting::svKey), "one row per key");
+static_assert(settings_checks::one_field_each(), "a row holds a text or a number");
+static_assert(settings_checks::fields_distinct(), "each field has one row");
+static_assert(settings_checks::field_bytes() == sizeof(McastConfig), "every field has a row");
+
+}  // namespace tervane
+
+#endif
