@@ -71,6 +71,13 @@ TEST_F(LogNamesTest, NotifyBranches) {
   notify(89, "new_conn_ifname", "ppp1");
   EXPECT_EQ(name_of("Received Notifcation NOTIFY_DEFAULT_WAN_CHANGE"), "sl_mcast_notify");
   EXPECT_EQ(name_of("MCAST >> Handle WAN modify event"), "sl_mcastHandleWanModify");
+  // The handlers' helpers: the shared parameter walk and the WAN modify's steps.
+  EXPECT_EQ(name_of("param name:value [new_conn_ifname:ppp1]"), "sl_mcastHandleWanModify");
+  EXPECT_EQ(name_of("No wan is configure by user"), "sl_mcastHandleWanModify");
+  EXPECT_EQ(name_of("Configuring the default WAN as proxy WAN"), "sl_mcastHandleWanModify");
+  testfw::syslog_entries().clear();
+  notify(73, "conn_ifname", "ppp2");
+  EXPECT_EQ(name_of("param name:value [conn_ifname:ppp2]"), "sl_mcastHandleWanStatusChange");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ enum : uint16_t {
   TERVANE_LOG_ERROR = 3,
   TERVANE_LOG_INFO = 6,
   TERVANE_LOG_DEBUG = 7,
+  // Until the framework's first log setting: errors and worse.
+  TERVANE_LOG_DEFAULT_LEVEL = 5,
 };
 
 enum : uint16_t { TERVANE_SINK_SYSLOG = 1, TERVANE_SINK_STDOUT = 2 };

@@ -2,9 +2,13 @@
 #ifndef TERVANE_BOUNDARY_H
 #define TERVANE_BOUNDARY_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "tervane/records.h"
+
+// The standard-output prefix's buffer: colour, time and level name fit.
+inline constexpr size_t kLogPrefixSize = 256;
 
 extern "C" {
 void sl_mcast_init(int32_t* pnStatus) noexcept;
@@ -13,8 +17,8 @@ void sl_mcast_get(SlRequest* pxReq) noexcept;
 
 // Formats the standard-output prefix "<colour><time> [NAME] " into pcOut;
 // pxTime null leaves the time empty. Returns the prefix length.
-int32_t sl_mcastLogPrefix(char (&pcOut)[256], const char* pcColour, const struct tm* pxTime,
-                          const char* pcName) noexcept;
+int32_t sl_mcastLogPrefix(char (&pcOut)[kLogPrefixSize], const char* pcColour,
+                          const struct tm* pxTime, const char* pcName) noexcept;
 }
 
 #endif

@@ -7,9 +7,10 @@
 
 #include "boundary/boundary.h"
 #include "boundary/log_stdout.h"
+#include "config/lookup.h"
 
 extern "C" {
-constinit uint16_t unlibtervaneLogLevel = 5;
+constinit uint16_t unlibtervaneLogLevel = TERVANE_LOG_DEFAULT_LEVEL;
 constinit uint16_t unlibtervaneLogType = TERVANE_SINK_SYSLOG;
 }
 
@@ -30,18 +31,9 @@ constexpr LevelStyle kStyles[] = {
 
 constexpr const char* kReset = "\033[0m";
 
-const LevelStyle* find_style(uint16_t unLevel) {
-  for (const LevelStyle& xStyle : kStyles) {
-    if (xStyle.unLevel == unLevel) {
-      return &xStyle;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-extern "C" int32_t sl_mcastLogPrefix(char (&pcOut)[256], const char* pcColour,
+extern "C" int32_t sl_mcastLogPrefix(char (&pcOut)[kLogPrefixSize], const char* pcColour,
                                      const struct tm* pxTime, const char* pcName) noexcept {
   char sTime[50] = {};
   if (pxTime != nullptr) {
@@ -52,7 +44,7 @@ extern "C" int32_t sl_mcastLogPrefix(char (&pcOut)[256], const char* pcColour,
 
 extern "C" void sl_mcastLogStdout(const char* pcColour, const char* pcName, const char* pcFmt,
                                   va_list xArgs) noexcept {
-  char sPrefix[256] = {};
+  char sPrefix[kLogPrefixSize] = {};
   time_t xNow = time(nullptr);
   struct tm xLocal = {};
   const struct tm* pxLocal = localtime_r(&xNow, &xLocal);
@@ -65,7 +57,7 @@ extern "C" void sl_mcastLogStdout(const char* pcColour, const char* pcName, cons
 }
 
 extern "C" void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexcept {
-  const LevelStyle* pxStyle = find_style(unLevel);
+  const LevelStyle* pxStyle = tervane::find_by(kStyles, &LevelStyle::unLevel, unLevel);
   if (pxStyle == nullptr) {
     return;
   }

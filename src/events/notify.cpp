@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include "config/config.h"
-#include "config/objlist_walk.h"
+#include "config/settings.h"
 #include "config/text.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
@@ -15,6 +15,8 @@
 #include "tervane/platform.h"
 
 namespace {
+
+using tervane::Setting;
 
 enum Notification : uint32_t {
   NOTIFY_DEFAULT_WAN_UP = 2,
@@ -35,52 +37,50 @@ struct Outcome {
   int32_t nResult;
 };
 
-constexpr int16_t kUpstreamId = 3;
-constexpr int16_t kWanListId = 4;
-constexpr int16_t kDownstreamId = 5;
-constexpr size_t kNameKeep = 255;
+// The WAN and the bridge removal differ only in these.
+struct Removal {
+  const char* pcEvent;          // the notifications, as the first message names them
+  const char* pcParam;          // the parameter that names the interface
+  const char* pcLabel;          // the interface, as the messages call it
+  int16_t nListId;              // the list it leaves
+  Setting::Text apFields[2];    // the record's fields that hold that list, or null
+  bool bUserUpstreamKeepsDown;  // a WAN that only went down stays upstream when the user chose it
+};
 
-// The interface a removal event names, as read from its parameters; "0"
-// when the parameter is absent.
-void take_name(ParamList* pxParams, const char* pcWanted, char (&sName)[TERVANE_VALUE_SIZE]) {
-  const tervane::WantedParam axWanted[] = {{pcWanted, sName, kNameKeep}};
-  for (ParamList* pxParam : tervane::params(pxParams)) {
-    tervane::take_param(pxParam, axWanted);
-  }
-}
+using C = McastConfig;
+constexpr Removal kWanRemoval = {
+    .pcEvent = "NOTIFY_WAN_DEL/NOTIFY_WAN_DOWN",
+    .pcParam = "conn_ifname",
+    .pcLabel = "iface_name",
+    .nListId = tervane::kUpstreamWanId,
+    .apFields = {&C::mcast_upstream_wan, &C::mcast_upstream},
+    .bUserUpstreamKeepsDown = true,
+};
+constexpr Removal kBridgeRemoval = {
+    .pcEvent = "NOTIFY_BRIDGE_DEL",
+    .pcParam = "bridge_connname",
+    .pcLabel = "br_iface_name",
+    .nListId = tervane::kDownstreamId,
+    .apFields = {&C::mcast_downstream, nullptr},
+    .bUserUpstreamKeepsDown = false,
+};
 
-void read_value(ObjList* pxList, int16_t nId, char (&sBuf)[TERVANE_VALUE_SIZE]) {
-  help_getValue(pxList, 1, 0, nId, sBuf);
-  sBuf[sizeof(sBuf) - 1] = '\0';
-}
-
-Outcome remove_wan(const SlRequest* pxReq, ObjList* pxList) {
-  MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_WAN_DEL/NOTIFY_WAN_DOWN- id:%d \n",
-              static_cast<int>(pxReq->unNotifyId));
-  char sIface[TERVANE_VALUE_SIZE] = "0";
-  take_name(pxReq->pxParamList, "conn_ifname", sIface);
-  if (sl_mcastReadMcastObject(pxList) != 0) {
-    return {Keep::Free, SL_STATUS_OK};
-  }
-  char sWanList[TERVANE_VALUE_SIZE] = "0";
-  read_value(pxList, kWanListId, sWanList);
-  MCAST_DEBUG("MCAST >>iface_name:%s db_iface_name:%s\n", sIface, sWanList);
-  if (!tervane::text_contains(sWanList, sIface)) {
-    MCAST_ERROR("iface_name:%s is not Found  ... IGNORING ...\n", sIface);
-    return {Keep::Free, SL_STATUS_OK};
-  }
-  MCAST_DEBUG(" MCAST >> iface_name:%s is \n", sIface);
+// True when the user's own upstream keeps a WAN that went down.
+bool user_upstream_stays(const SlRequest* pxReq, ObjList* pxList) {
   char sUserUpstream[TERVANE_VALUE_SIZE] = "0";
-  read_value(pxList, kUpstreamId, sUserUpstream);
-  // A WAN that only went down stays upstream when the user chose it.
-  if (pxReq->unNotifyId == NOTIFY_WAN_DOWN && strlen(sUserUpstream) >= 2) {
-    return {Keep::Free, SL_STATUS_OK};
-  }
-  int32_t nRet = sl_mcastUpdateWanList(sWanList, sIface);
+  tervane::read_value(pxList, tervane::kUpstreamId, sUserUpstream);
+  return pxReq->unNotifyId == NOTIFY_WAN_DOWN && strlen(sUserUpstream) >= 2;
+}
+
+// Takes pcName out of sList, in the handed-back list and in the daemon's
+// file, and restarts the daemon on the new file.
+Outcome apply_removal(const Removal& xRemoval, char (&sList)[TERVANE_VALUE_SIZE],
+                      const char* pcName, ObjList* pxList) {
+  int32_t nRet = sl_mcastUpdateWanList(sList, pcName);
   if (nRet != 0) {
     return {Keep::HandBack, nRet};
   }
-  help_setValue(pxList, 1, 0, kWanListId, sWanList);
+  tervane::set_value(pxList, xRemoval.nListId, sList);
   McastConfig xCfg = {};
   nRet = sl_mcastGetConfigFromDB(&xCfg);
   if (nRet != 0) {
@@ -88,8 +88,11 @@ Outcome remove_wan(const SlRequest* pxReq, ObjList* pxList) {
   }
   // The database still holds the old list; the new one reaches it only
   // through the handed-back list.
-  tervane::copy_text(xCfg.mcast_upstream_wan, sWanList, sizeof(sWanList));
-  tervane::copy_text(xCfg.mcast_upstream, sWanList, sizeof(sWanList));
+  for (Setting::Text pField : xRemoval.apFields) {
+    if (pField != nullptr) {
+      tervane::copy_text(xCfg.*pField, sList, sizeof(sList));
+    }
+  }
   if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
     return {Keep::HandBack, SL_STATUS_FAIL};
   }
@@ -98,39 +101,27 @@ Outcome remove_wan(const SlRequest* pxReq, ObjList* pxList) {
   return {Keep::HandBack, SL_STATUS_OK};
 }
 
-Outcome remove_bridge(const SlRequest* pxReq, ObjList* pxList) {
-  MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_BRIDGE_DEL- id:%d \n",
+Outcome remove(const Removal& xRemoval, const SlRequest* pxReq, ObjList* pxList) {
+  MCAST_DEBUG("MCAST >> Received Notifcation %s- id:%d \n", xRemoval.pcEvent,
               static_cast<int>(pxReq->unNotifyId));
-  char sBridge[TERVANE_VALUE_SIZE] = "0";
-  take_name(pxReq->pxParamList, "bridge_connname", sBridge);
+  char sName[tervane::kKeepName + 1] = "0";
+  const tervane::WantedParam axWanted[] = {{xRemoval.pcParam, sName}};
+  tervane::take_params(pxReq->pxParamList, axWanted, nullptr);
   if (sl_mcastReadMcastObject(pxList) != 0) {
     return {Keep::Free, SL_STATUS_OK};
   }
-  char sDownstream[TERVANE_VALUE_SIZE] = "0";
-  read_value(pxList, kDownstreamId, sDownstream);
-  MCAST_DEBUG("MCAST >>iface_name:%s db_iface_name:%s\n", sBridge, sDownstream);
-  if (!tervane::text_contains(sDownstream, sBridge)) {
-    MCAST_ERROR("br_iface_name:%s is not Found  ... IGNORING ...\n", sBridge);
+  char sList[TERVANE_VALUE_SIZE] = "0";
+  tervane::read_value(pxList, xRemoval.nListId, sList);
+  MCAST_DEBUG("MCAST >>iface_name:%s db_iface_name:%s\n", sName, sList);
+  if (!tervane::text_contains(sList, sName)) {
+    MCAST_ERROR("%s:%s is not Found  ... IGNORING ...\n", xRemoval.pcLabel, sName);
     return {Keep::Free, SL_STATUS_OK};
   }
-  MCAST_DEBUG(" MCAST >> br_iface_name:%s is \n", sBridge);
-  int32_t nRet = sl_mcastUpdateWanList(sDownstream, sBridge);
-  if (nRet != 0) {
-    return {Keep::HandBack, nRet};
+  MCAST_DEBUG(" MCAST >> %s:%s is \n", xRemoval.pcLabel, sName);
+  if (xRemoval.bUserUpstreamKeepsDown && user_upstream_stays(pxReq, pxList)) {
+    return {Keep::Free, SL_STATUS_OK};
   }
-  help_setValue(pxList, 1, 0, kDownstreamId, sDownstream);
-  McastConfig xCfg = {};
-  nRet = sl_mcastGetConfigFromDB(&xCfg);
-  if (nRet != 0) {
-    return {Keep::HandBack, nRet};
-  }
-  tervane::copy_text(xCfg.mcast_downstream, sDownstream, sizeof(sDownstream));
-  if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
-    return {Keep::HandBack, SL_STATUS_FAIL};
-  }
-  MCAST_DEBUG("MCAST >> Sending the Notification to daemon \n");
-  sl_mcastSignalDaemon(SIGINT, &xCfg);
-  return {Keep::HandBack, SL_STATUS_OK};
+  return apply_removal(xRemoval, sList, sName, pxList);
 }
 
 Outcome dispatch(const SlRequest* pxReq, ObjList* pxList) {
@@ -138,14 +129,14 @@ Outcome dispatch(const SlRequest* pxReq, ObjList* pxList) {
     case NOTIFY_DEFAULT_WAN_UP:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_UP \n");
       sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
-      sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, 0);
+      sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_USE_LIST);
       return {Keep::HandBack, SL_STATUS_OK};
     case NOTIFY_DEFAULT_WAN_DOWN:
     case NOTIFY_WAN_UP:
     case NOTIFY_WAN_UP_OTHER:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_DOWN/NOTIFY_WAN_UP id:%d\n",
                   static_cast<int>(pxReq->unNotifyId));
-      sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, 1);
+      sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_READ_OBJECT);
       return {Keep::Free, SL_STATUS_OK};
     case NOTIFY_DEFAULT_WAN_CHANGE:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_CHANGE \n");
@@ -154,9 +145,9 @@ Outcome dispatch(const SlRequest* pxReq, ObjList* pxList) {
     case NOTIFY_WAN_DEL:
     case NOTIFY_WAN_DOWN:
     case NOTIFY_WAN_DEL_OTHER:
-      return remove_wan(pxReq, pxList);
+      return remove(kWanRemoval, pxReq, pxList);
     case NOTIFY_BRIDGE_DEL:
-      return remove_bridge(pxReq, pxList);
+      return remove(kBridgeRemoval, pxReq, pxList);
     default:
       return {Keep::Free, SL_STATUS_OK};
   }

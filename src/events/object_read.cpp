@@ -1,10 +1,17 @@
 // The read of the Device.X_VENDOR_COM_Mcast object that notifications use,
-// and the taking of notification parameters.
+// and the taking of notification parameters and object values.
+//
+// A parameter is logged under the name of the handler that takes it.
+#define TERVANE_LOG_NAME pcCaller
+
 #include <string.h>
 
 #include "config/config.h"
+#include "config/objlist_walk.h"
 #include "config/text.h"
 #include "events/events.h"
+#include "tervane/log.h"
+#include "tervane/platform.h"
 #include "tervane/tervane.h"
 
 extern "C" int32_t sl_mcastReadMcastObject(ObjList* pxList) noexcept {
@@ -15,12 +22,29 @@ extern "C" int32_t sl_mcastReadMcastObject(ObjList* pxList) noexcept {
 
 namespace tervane {
 
-void take_param(const ParamList* pxParam, std::span<const WantedParam> xWanted) {
-  for (const WantedParam& xWant : xWanted) {
-    if (strncmp(pxParam->sParamName, xWant.pcName, sizeof(pxParam->sParamName)) == 0) {
-      copy_text(xWant.pcBuf, xWant.unKeep + 1, pxParam->sParamValue, sizeof(pxParam->sParamValue));
+void take_params(ParamList* pxParams, std::span<const WantedParam> xWanted, const char* pcCaller) {
+  for (const ParamList* pxParam : params(pxParams)) {
+    if (pcCaller != nullptr) {
+      MCAST_INFO("param name:value [" FMT_NAME ":" FMT_VALUE "]\n", pxParam->sParamName,
+                 pxParam->sParamValue);
+    }
+    for (const WantedParam& xWant : xWanted) {
+      if (strncmp(pxParam->sParamName, xWant.pcName, sizeof(pxParam->sParamName)) == 0) {
+        copy_text(xWant.pcBuf, xWant.unKeep + 1, pxParam->sParamValue,
+                  sizeof(pxParam->sParamValue));
+      }
     }
   }
+}
+
+// The 1 and 0 are the list library's own mode numbers, as it expects them.
+void read_value(ObjList* pxList, int16_t nId, char (&sBuf)[TERVANE_VALUE_SIZE]) {
+  help_getValue(pxList, 1, 0, nId, sBuf);
+  sBuf[sizeof(sBuf) - 1] = '\0';
+}
+
+void set_value(ObjList* pxList, int16_t nId, const char* pcText) {
+  help_setValue(pxList, 1, 0, nId, pcText);
 }
 
 bool text_contains(const char* pcList, const char* pcName) {

@@ -1,54 +1,52 @@
 // WAN modify: the default WAN becomes the proxy upstream when the user has
 // configured none.
+#define TERVANE_LOG_NAME "sl_mcastHandleWanModify"
+
 #include <signal.h>
 #include <string.h>
 
 #include "config/config.h"
-#include "config/objlist_walk.h"
+#include "config/settings.h"
 #include "config/text.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
 #include "tervane/log.h"
-#include "tervane/platform.h"
 
-extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList) noexcept {
-  MCAST_DEBUG("MCAST >> Handle WAN modify event \n");
-  char sConnIface[TERVANE_VALUE_SIZE] = "";
-  char sNewIface[TERVANE_VALUE_SIZE] = "";
-  char sNewStatus[256] = "0";
-  const tervane::WantedParam axWanted[] = {
-      {"conn_ifname", sConnIface, sizeof(sConnIface) - 1},
-      {"new_conn_ifname", sNewIface, sizeof(sNewIface) - 1},
-      {"new_wanstatus", sNewStatus, sizeof(sNewStatus) - 1},
-  };
-  for (ParamList* pxParam : tervane::params(pxParams)) {
-    MCAST_INFO("param name:value [" FMT_NAME ":" FMT_VALUE "]\n", pxParam->sParamName,
-               pxParam->sParamValue);
-    tervane::take_param(pxParam, axWanted);
-  }
-  const int32_t nRead = sl_mcastReadMcastObject(pxList);
-  if (nRead != 0) {
-    return nRead;
-  }
+namespace {
+
+// What the event says of the default WAN.
+struct WanChange {
+  char sConnIface[tervane::kKeepWanIface + 1] = "";
+  char sNewIface[tervane::kKeepWanIface + 1] = "";
+  char sNewStatus[tervane::kKeepName + 1] = "0";
+};
+
+// True when the user has configured an upstream of their own: it stands.
+bool user_chose_upstream(ObjList* pxList) {
   char sUserUpstream[TERVANE_VALUE_SIZE] = "0";
   char sWanList[TERVANE_VALUE_SIZE] = "0";
-  help_getValue(pxList, 1, 0, 3, sUserUpstream);
-  help_getValue(pxList, 1, 0, 4, sWanList);
-  sUserUpstream[sizeof(sUserUpstream) - 1] = '\0';
-  sWanList[sizeof(sWanList) - 1] = '\0';
+  tervane::read_value(pxList, tervane::kUpstreamId, sUserUpstream);
+  tervane::read_value(pxList, tervane::kUpstreamWanId, sWanList);
   const size_t unUserLen = strlen(sUserUpstream);
   MCAST_DEBUG("MCAST >> db_iface_name:%s ,sWanIface :%s len:%d  \n", sWanList, sUserUpstream,
               static_cast<int>(unUserLen));
-  if (unUserLen >= 2) {
-    return SL_STATUS_OK;
-  }
+  return unUserLen >= 2;
+}
+
+// The new default WAN's interface, or at boot-up the current default WAN's.
+const char* choose_upstream(const WanChange& xChange) {
   MCAST_DEBUG("MCAST >> No wan is configure by user, use new default wan as proxy wan\n");
-  const bool bFromNew = sNewIface[0] != '\0';
-  const char* pcUpstream = bFromNew ? sNewIface : sConnIface;
-  if (!bFromNew) {
-    MCAST_DEBUG(
-        "MCAST >> No wan is configured as Proxy WAN ,Use default wan as proxy wan at bootup\n");
+  if (xChange.sNewIface[0] != '\0') {
+    return xChange.sNewIface;
   }
+  MCAST_DEBUG(
+      "MCAST >> No wan is configured as Proxy WAN ,Use default wan as proxy wan at bootup\n");
+  return xChange.sConnIface;
+}
+
+// Makes pcUpstream both upstream lists of the file and parameter 4 of the
+// list; signals the daemon only for a new default WAN that is up.
+int32_t apply_upstream(const WanChange& xChange, const char* pcUpstream, ObjList* pxList) {
   McastConfig xCfg = {};
   if (sl_mcastGetConfigFromDB(&xCfg) != 0) {
     return SL_STATUS_FAIL;
@@ -59,11 +57,32 @@ extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList)
   if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
     return SL_STATUS_FAIL;
   }
-  help_setValue(pxList, 1, 0, 4, pcUpstream);
-  if (!bFromNew || strcmp(sNewStatus, "Up") != 0) {
+  tervane::set_value(pxList, tervane::kUpstreamWanId, pcUpstream);
+  if (pcUpstream != xChange.sNewIface || strcmp(xChange.sNewStatus, "Up") != 0) {
     return SL_STATUS_OK;
   }
   MCAST_DEBUG("MCAST >> Sending the signal to daemon\n");
   sl_mcastSignalDaemon(SIGHUP, &xCfg);
   return SL_STATUS_OK;
+}
+
+}  // namespace
+
+extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList) noexcept {
+  MCAST_DEBUG("MCAST >> Handle WAN modify event \n");
+  WanChange xChange;
+  const tervane::WantedParam axWanted[] = {
+      {"conn_ifname", xChange.sConnIface},
+      {"new_conn_ifname", xChange.sNewIface},
+      {"new_wanstatus", xChange.sNewStatus},
+  };
+  tervane::take_params(pxParams, axWanted, TERVANE_LOG_NAME);
+  const int32_t nRead = sl_mcastReadMcastObject(pxList);
+  if (nRead != 0) {
+    return nRead;
+  }
+  if (user_chose_upstream(pxList)) {
+    return SL_STATUS_OK;
+  }
+  return apply_upstream(xChange, choose_upstream(xChange), pxList);
 }

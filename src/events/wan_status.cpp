@@ -2,31 +2,25 @@
 #include <signal.h>
 
 #include "config/config.h"
-#include "config/objlist_walk.h"
+#include "config/settings.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
 #include "tervane/log.h"
-#include "tervane/platform.h"
 
 extern "C" int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* pxList,
-                                                 int32_t nRead) noexcept {
+                                                 McastObjectRead eRead) noexcept {
   MCAST_DEBUG("MCAST >> Entered the WAN status change handler\n");
-  char sIface[64] = "0";
-  const tervane::WantedParam axWanted[] = {{"conn_ifname", sIface, sizeof(sIface) - 1}};
-  for (ParamList* pxParam : tervane::params(pxParams)) {
-    MCAST_INFO("param name:value [" FMT_NAME ":" FMT_VALUE "]\n", pxParam->sParamName,
-               pxParam->sParamValue);
-    tervane::take_param(pxParam, axWanted);
-  }
-  if (nRead != 0) {
+  char sIface[tervane::kKeepStatusIface + 1] = "0";
+  const tervane::WantedParam axWanted[] = {{"conn_ifname", sIface}};
+  tervane::take_params(pxParams, axWanted, TERVANE_LOG_NAME);
+  if (eRead != MCAST_USE_LIST) {
     const int32_t nRet = sl_mcastReadMcastObject(pxList);
     if (nRet != 0) {
       return nRet;
     }
   }
   char sWanList[TERVANE_VALUE_SIZE] = "0";
-  help_getValue(pxList, 1, 0, 4, sWanList);
-  sWanList[sizeof(sWanList) - 1] = '\0';
+  tervane::read_value(pxList, tervane::kUpstreamWanId, sWanList);
   MCAST_DEBUG("MCAST >> iface_name:%s db_iface_name:%s\n", sIface, sWanList);
   if (!tervane::text_contains(sWanList, sIface)) {
     MCAST_ERROR("MCAST >> face_name:%s is not Found  ... IGNORING ...\n", sIface);
