@@ -12,6 +12,7 @@
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
+#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -183,7 +184,7 @@ TEST_F(ConfWriterTest, UnwritableFileGivesMinusOneAndLeavesSwitches) {
     SCOPED_TRACE(xCase.pcName);
     sandbox::reset();
     testfw::syslog_entries().clear();
-    unlibtervaneLogLevel = 7;
+    unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
     McastConfig xCfg = {};
     xCfg.mcast_igmp_snooping_status = 1;
     sandbox::write_file(sandbox::kIgmpSwitch, "keep");
@@ -200,7 +201,7 @@ TEST_F(ConfWriterTest, UnwritableFileGivesMinusOneAndLeavesSwitches) {
 }
 
 TEST_F(ConfWriterTest, MissingSwitchesAreSkippedSilently) {
-  unlibtervaneLogLevel = 7;
+  unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
   sandbox::remove_switches();
   const McastConfig xCfg = {};
   EXPECT_EQ(sl_mcastSetParamToConf(&xCfg), 0);

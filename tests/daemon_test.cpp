@@ -17,6 +17,7 @@
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
+#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -51,7 +52,7 @@ class DaemonTest : public testfw::SandboxTest {
 };
 
 TEST_F(DaemonTest, NoPidFileAndNothingOnDoesNothing) {
-  unlibtervaneLogLevel = 7;
+  unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
   const McastConfig xCfg = {};
   EXPECT_LT(seconds_of([&] { sl_mcastSignalDaemon(SIGINT, &xCfg); }), 0.5);
   EXPECT_EQ(journal(), "");
@@ -133,7 +134,7 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
     SCOPED_TRACE(xCase.pcName);
     sandbox::reset();
     testfw::syslog_entries().clear();
-    unlibtervaneLogLevel = 3;
+    unlibtervaneLogLevel = TERVANE_LOG_ERROR;
     setenv("MCASTD_PID_DELAY_MS", std::to_string(xCase.nPidDelayMs).c_str(), 1);
     setenv("MCASTD_EXIT_DELAY_MS", std::to_string(xCase.nExitDelayMs).c_str(), 1);
     setenv("MCASTD_PID_FILE_AT_EXIT", xCase.pcPidFileAtExit, 1);

@@ -10,6 +10,7 @@
 #include "support/config_text.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
+#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(DbLoadTest, EveryIdentifierOfTheDefaultDatabaseArrives) {
 }
 
 TEST_F(DbLoadTest, FailuresLeaveTheRecordAsItCame) {
-  unlibtervaneLogLevel = 7;
+  unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
   McastConfig xCfg = {};
   xCfg.mcast_igmp_query_interval = 77;
 

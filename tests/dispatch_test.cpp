@@ -49,6 +49,8 @@ TEST_F(DispatchTest, FirstSetBitSelectsTheOneOperation) {
   const char* kGet = "MCAST >> GET function";
   const char* kModify = "MCAST >> MODIFY function";
   const char* kNotify = "MCAST >> NOTIFY function";
+  // The framework's own numbers, bits and statuses, written out: this table
+  // pins them as the framework sends and reads them.
   const OpsCase axCases[] = {
       {0, nullptr, -10}, {32, nullptr, -10}, {64 | 128, nullptr, -10},
       {4, kInit, 0},     {5, kInit, 0},      {4 | 8 | 1 | 2 | 16, kInit, 0},

@@ -7,6 +7,7 @@
 #include "support/framework.h"
 #include "support/lists.h"
 #include "support/log_capture.h"
+#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -18,7 +19,7 @@ class ErrorRespTest : public testfw::SandboxTest {
  protected:
   void SetUp() override {
     SandboxTest::SetUp();
-    unlibtervaneLogLevel = 7;
+    unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
     testfw::syslog_entries().clear();
   }
   static std::vector<testfw::Object> request_objects(size_t unCount) {

@@ -18,7 +18,7 @@ class InitTest : public testfw::SandboxTest {
  protected:
   int32_t init() {
     SlRequest xReq = {};
-    xReq.unOps = 4;
+    xReq.unOps = SL_OP_INIT;
     sl_mcast_handler(testfw::to_call(), &xReq);
     return xReq.nStatus;
   }

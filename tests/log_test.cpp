@@ -64,14 +64,14 @@ TEST_F(LogTest, DisabledMessageEvaluatesNothing) {
   int nCalls = 0;
   MCAST_DEBUG("value %d\n", count_calls(&nCalls));
   EXPECT_EQ(nCalls, 0);
-  unlibtervaneLogLevel = 7;
+  unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
   MCAST_DEBUG("value %d\n", count_calls(&nCalls));
   EXPECT_EQ(nCalls, 1);
 }
 
 TEST_F(LogTest, StdoutLineHasColourTimeLevelPrefixAndReset) {
-  unlibtervaneLogLevel = 7;
-  unlibtervaneLogType = 2;
+  unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
+  unlibtervaneLogType = TERVANE_SINK_STDOUT;
   struct Case {
     uint16_t unLevel;
     const char* pcColour;
@@ -120,8 +120,8 @@ void report_open_failure() {
 }
 
 TEST_F(LogTest, BothSinksGetTheMessageSyslogFirst) {
-  unlibtervaneLogLevel = 7;
-  unlibtervaneLogType = 3;
+  unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
+  unlibtervaneLogType = TERVANE_SINK_SYSLOG | TERVANE_SINK_STDOUT;
   size_t unSyslogBefore = 0;
   const std::string sOut = capture_stdout([&] {
     report_open_failure();

@@ -11,6 +11,7 @@
 #include "support/framework.h"
 #include "support/lists.h"
 #include "support/log_capture.h"
+#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -38,7 +39,7 @@ class ModifyTest : public testfw::SandboxTest {
   Answer modify(const std::vector<Object>& axObjects, uint16_t unId = 9) {
     SlRequest xReq = {};
     xReq.unId = unId;
-    xReq.unOps = 2;
+    xReq.unOps = SL_OP_MODIFY;
     xReq.pxObjList = testfw::make_list(axObjects);
     sl_mcast_handler(testfw::to_call(), &xReq);
     Answer xAnswer{xReq.nStatus, read_list(xReq.pxObjList)};
@@ -146,9 +147,9 @@ TEST_F(ModifyTest, RejectedValueAfterAValidOneReplacesEveryObject) {
 
 TEST_F(ModifyTest, FailedLoadAnswersWithGenericErrorObjects) {
   testfw::db().nFailWith = 1;
-  unlibtervaneLogLevel = 3;
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
   SlRequest xReq = {};
-  xReq.unOps = 2;
+  xReq.unOps = SL_OP_MODIFY;
   xReq.pxObjList = testfw::make_list({{kIgmp, {{9, "QueryInterval", "60"}}}, {kMld, {}}});
   sl_mcast_handler(testfw::to_call(), &xReq);
   EXPECT_EQ(xReq.nStatus, -251);
@@ -191,7 +192,7 @@ TEST_F(ModifyTest, FailedSnoopingEchoStopsWithoutErrorObjects) {
   std::vector<Object> axAsked = {{kTop, {{4, "UpStreamWanIntrf", "ppp0"}}},
                                  {kIgmp, {{18, "SnoopingStatus", "1"}}}};
   SlRequest xReq = {};
-  xReq.unOps = 2;
+  xReq.unOps = SL_OP_MODIFY;
   xReq.pxObjList = testfw::make_list(axAsked);
   // Database answer: head + 3 objects + 28 parameters; then "UpStreamIntrf".
   help_test_fail_allocation(1 + 3 + 28 + 1 + 1);
@@ -240,7 +241,7 @@ TEST_F(ModifyTest, GeneralQueryEndsTheRequestWithASignalOnly) {
 }
 
 TEST_F(ModifyTest, UnknownIdentifiersAreSkippedAndTheRestApplied) {
-  unlibtervaneLogLevel = 6;
+  unlibtervaneLogLevel = TERVANE_LOG_INFO;
   const Answer xAnswer =
       modify({{kIgmp, {{21, "X", "1"}, {6, "Y", "1"}, {9, "QueryInterval", "33"}}}});
   EXPECT_EQ(xAnswer.nStatus, 0);

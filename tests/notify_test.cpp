@@ -11,6 +11,7 @@
 #include "support/framework.h"
 #include "support/lists.h"
 #include "support/log_capture.h"
+#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -18,8 +19,6 @@ namespace {
 using testfw::daemon_journal;
 using testfw::file_text;
 using testfw::NotifyParams;
-
-constexpr uint32_t kReadSelf = 0x04000000;
 
 struct Outcome {
   int32_t nStatus;
@@ -37,7 +36,7 @@ class NotifyTest : public testfw::SandboxTest {
   Outcome notify(uint32_t unId, const std::vector<std::pair<std::string, std::string>>& axParams) {
     NotifyParams xParams(axParams);
     SlRequest xReq = {};
-    xReq.unOps = 16;
+    xReq.unOps = SL_OP_NOTIFY;
     xReq.unNotifyId = unId;
     xReq.pxParamList = xParams.head();
     const int32_t nRet = sl_mcast_handler(testfw::to_call(), &xReq);
@@ -82,7 +81,7 @@ class NotifyTest : public testfw::SandboxTest {
 };
 
 TEST_F(NotifyTest, IdentifiersOutsideTheTableTouchNothing) {
-  unlibtervaneLogLevel = 7;
+  unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
   for (uint32_t unId : {0U, 1U, 4U, 75U, 135U, 0xFFFFFFFFU}) {
     SCOPED_TRACE(unId);
     testfw::syslog_entries().clear();
@@ -121,7 +120,8 @@ TEST_F(NotifyTest, WanRemovalTakesTheInterfaceOutEverywhere) {
     EXPECT_EQ(conf_line("mcast_downstream"), "br0");
   }
   EXPECT_TRUE(restarted_after(nOld, "2 SIGINT")) << daemon_journal();
-  EXPECT_EQ(testfw::db().aunFlagsSeen.at(0), kReadSelf) << "the object read sets the bit";
+  EXPECT_EQ(testfw::db().aunFlagsSeen.at(0), TERVANE_OBJ_FLAG_READ_SELF)
+      << "the object read sets the bit";
   EXPECT_EQ(testfw::db().aunFlagsSeen.at(1), 0U) << "the settings load does not";
 }
 
@@ -233,7 +233,7 @@ TEST_F(NotifyTest, BridgeRemovalChangesOnlyTheDownstream) {
   EXPECT_TRUE(restarted_after(nOld, "2 SIGINT"));
 
   testfw::syslog_entries().clear();
-  unlibtervaneLogLevel = 3;
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
   const Outcome xMissing = notify(134, {{"bridge_connname", "br7"}});
   EXPECT_FALSE(xMissing.bHandedBack);
   EXPECT_NE(testfw::syslog_text().find("}:br_iface_name:br7 is not Found  ... IGNORING ...\n"),

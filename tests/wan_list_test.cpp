@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
+#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(WanListTest, FieldSizedListStaysInItsField) {
 }
 
 TEST_F(WanListTest, NullOrEmptyListIsLeftAloneWithoutTheSplitMessage) {
-  unlibtervaneLogLevel = 7;
+  unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
   for (const bool bNull : {true, false}) {
     testfw::syslog_entries().clear();
     char sEmpty[256] = "";

@@ -49,7 +49,7 @@ int32_t sl_mcastUpdateWanList(char* pcList, const char* pcName) noexcept;
 
 // Working storage of the list editor: a copy of the list cut at its commas.
 struct McastNameList {
-  char aText[1024];
+  char aText[TERVANE_VALUE_SIZE];
   size_t unLen;  // bytes of aText in use, the cut commas included
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Longest list a caller hands in: the 1024-byte buffers of notify.
+// Longest list a caller hands in: a value buffer of the events.
 constexpr size_t kListCap = sizeof(McastNameList::aText);
 constexpr size_t kRebuiltCap = TERVANE_SETTING_SIZE;
 

@@ -96,25 +96,37 @@ struct Walk {
   McastErrInfo* pxErr;
 };
 
+// Stores the other protocol's switch as well and echoes it in its object.
+Step switch_snooping(const Walk& xWalk, const ModifyRule& xRule, const ObjList* pxObj,
+                     const char* pcValue) {
+  sl_mcastStoreParam(xWalk.pxCfg, xRule.nId, pcValue);
+  xWalk.pxCfg->*(xRule.pPair) = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
+  ObjList* pxOther =
+      help_addObjList(xWalk.pxReq->pxObjList, xRule.pcOtherObject, 0, 0, tervane::kListArg, 0);
+  if (pxOther == nullptr) {
+    MCAST_CRITICAL("HELP_OBJECT_SET failed for " FMT_NAME "\n", pxObj->sObjName);
+    return Step::AddFailed;
+  }
+  sl_mcastAddParam(pxOther, "SnoopingStatus", pcValue);
+  return Step::Next;
+}
+
 Step apply_rule(const Walk& xWalk, const ModifyRule& xRule, ObjList* pxObj,
                 const ParamList* pxParam) {
   McastConfig* pxCfg = xWalk.pxCfg;
   const char* pcValue = pxParam->sParamValue;
   switch (xRule.eAction) {
     case Action::Text:
-      if (breaks_file(pcValue)) {
-        return reject(xWalk.pxErr, xRule.pcMessage, pxParam);
-      }
-      sl_mcastStoreParam(pxCfg, xRule.nId, pcValue);
-      return Step::Next;
     case Action::Upstream:
       if (breaks_file(pcValue)) {
         return reject(xWalk.pxErr, xRule.pcMessage, pxParam);
       }
       sl_mcastStoreParam(pxCfg, xRule.nId, pcValue);
-      sl_mcastUpdateWanList(pxCfg->mcast_upstream_wan, nullptr);
-      sl_mcastUpdateWanList(pxCfg->mcast_upstream, nullptr);
-      sl_mcastAddParam(pxObj, "UpStreamIntrf", pcValue);
+      if (xRule.eAction == Action::Upstream) {
+        sl_mcastUpdateWanList(pxCfg->mcast_upstream_wan, nullptr);
+        sl_mcastUpdateWanList(pxCfg->mcast_upstream, nullptr);
+        sl_mcastAddParam(pxObj, "UpStreamIntrf", pcValue);
+      }
       return Step::Next;
     case Action::Ranged: {
       const int32_t nValue = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
@@ -124,18 +136,8 @@ Step apply_rule(const Walk& xWalk, const ModifyRule& xRule, ObjList* pxObj,
       sl_mcastStoreParam(pxCfg, xRule.nId, pcValue);
       return Step::Next;
     }
-    case Action::Snooping: {
-      sl_mcastStoreParam(pxCfg, xRule.nId, pcValue);
-      pxCfg->*(xRule.pPair) = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
-      ObjList* pxOther =
-          help_addObjList(xWalk.pxReq->pxObjList, xRule.pcOtherObject, 0, 0, tervane::kListArg, 0);
-      if (pxOther == nullptr) {
-        MCAST_CRITICAL("HELP_OBJECT_SET failed for " FMT_NAME "\n", pxObj->sObjName);
-        return Step::AddFailed;
-      }
-      sl_mcastAddParam(pxOther, "SnoopingStatus", pcValue);
-      return Step::Next;
-    }
+    case Action::Snooping:
+      return switch_snooping(xWalk, xRule, pxObj, pcValue);
     case Action::GeneralQuery:
       MCAST_DEBUG("MCAST >> DEVICE_X_VENDOR_COM_MCAST_FORCE_GENERAL_QUERY_GENERATE received \n");
       sl_mcastSignalDaemon(SIGUSR1, nullptr);

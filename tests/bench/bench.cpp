@@ -18,6 +18,7 @@
 #include "support/framework.h"
 #include "support/lists.h"
 #include "support/operations.h"
+#include "tervane/log.h"
 #include "tervane/platform.h"
 #include "tervane/tervane.h"
 
@@ -189,8 +190,8 @@ struct Args {
 
 int run_benchmarks(void* pvArgs) {
   auto* pxArgs = static_cast<Args*>(pvArgs);
-  unlibtervaneLogLevel = 5;
-  unlibtervaneLogType = 1;
+  unlibtervaneLogLevel = TERVANE_LOG_DEFAULT_LEVEL;
+  unlibtervaneLogType = TERVANE_SINK_SYSLOG;
   register_requests();
   benchmark::Initialize(&pxArgs->argc, pxArgs->argv);
   RatioReporter xReporter;

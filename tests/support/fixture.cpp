@@ -4,6 +4,7 @@
 #include "journal.h"
 #include "sandbox/sandbox.h"
 #include "support/framework.h"
+#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace testfw {
@@ -11,8 +12,8 @@ namespace testfw {
 void SandboxTest::SetUp() {
   ASSERT_TRUE(sandbox::inside()) << "tests run only inside the sandbox";
   sandbox::reset();
-  unlibtervaneLogLevel = 5;
-  unlibtervaneLogType = 1;
+  unlibtervaneLogLevel = TERVANE_LOG_DEFAULT_LEVEL;
+  unlibtervaneLogType = TERVANE_SINK_SYSLOG;
   pxSlToCall = nullptr;
   db() = Database{};
   db().axObjects = default_objects();

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "config/config.h"
 #include "tervane/platform.h"
 
 namespace testfw {
@@ -19,7 +20,7 @@ ObjList* make_list(const std::vector<Object>& axObjects) {
 
 void free_list(ObjList* pxList) {
   if (pxList != nullptr) {
-    help_delObj(pxList, 4, 3);
+    help_delObj(pxList, tervane::kListArg, HELP_DEL_ALL);
   }
 }
 
