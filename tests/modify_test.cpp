@@ -7,6 +7,7 @@
 #include "help_control.h"
 #include "journal.h"
 #include "sandbox/sandbox.h"
+#include "support/conf_file.h"
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/lists.h"
@@ -45,18 +46,6 @@ class ModifyTest : public testfw::SandboxTest {
     Answer xAnswer{xReq.nStatus, read_list(xReq.pxObjList)};
     testfw::free_list(xReq.pxObjList);
     return xAnswer;
-  }
-  // The value of a line of the written file, or "(none)".
-  static std::string conf_value(const std::string& sKey) {
-    const std::string sText = file_text(sandbox::kConfPath);
-    const size_t unAt = sText.find("\n" + sKey + "=\"");
-    const size_t unStart = sText.compare(0, sKey.size() + 2, sKey + "=\"") == 0
-                               ? sKey.size() + 2
-                               : (unAt == std::string::npos ? unAt : unAt + sKey.size() + 3);
-    if (unStart == std::string::npos) {
-      return "(none)";
-    }
-    return sText.substr(unStart, sText.find('"', unStart) - unStart);
   }
   static std::string journal() { return platform_journal_text(); }
 };
@@ -118,7 +107,7 @@ TEST_F(ModifyTest, ValuesAreRangeTestedAndStored) {
     const Answer xAnswer = modify({{kIgmp, {{xCase.nId, "Param", xCase.sValue}}}});
     EXPECT_EQ(xAnswer.nStatus, xCase.nStatus);
     if (xCase.nStatus == 0) {
-      EXPECT_EQ(conf_value(xCase.pcKey),
+      EXPECT_EQ(testfw::conf_value(xCase.pcKey),
                 xCase.pcWritten != nullptr ? xCase.pcWritten : std::string(255, 'g'));
       const std::string sConf = file_text(sandbox::kConfPath);
       EXPECT_EQ(std::count(sConf.begin(), sConf.end(), '\n'), 28);
@@ -176,8 +165,8 @@ TEST_F(ModifyTest, SnoopingSwitchesBothProtocolsAndEchoesTheOther) {
     EXPECT_EQ(describe(xAnswer.axObjects), std::string(xCase.pcObject) + "{" +
                                                std::to_string(xCase.nId) + ":SnoopingStatus=1};" +
                                                xCase.pcOther + "{0:SnoopingStatus=1};");
-    EXPECT_EQ(conf_value("mcast_igmp_snooping_status"), "1");
-    EXPECT_EQ(conf_value("mcast_mld_snooping_status"), "1");
+    EXPECT_EQ(testfw::conf_value("mcast_igmp_snooping_status"), "1");
+    EXPECT_EQ(testfw::conf_value("mcast_mld_snooping_status"), "1");
     EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "1");
     EXPECT_EQ(file_text(sandbox::kMldSwitch), "1");
     const std::string sPids = testfw::daemon_pids();
@@ -214,8 +203,8 @@ TEST_F(ModifyTest, UpstreamWanIsRebuiltAndEchoed) {
     const Answer xAnswer = modify({{kTop, {{4, "UpStreamWanIntrf", pcValue}}}});
     EXPECT_EQ(xAnswer.nStatus, 0);
     const std::string sRebuilt = *pcValue != '\0' ? "ppp0,eth0" : "";
-    EXPECT_EQ(conf_value("mcast_upstream_wan"), sRebuilt);
-    EXPECT_EQ(conf_value("mcast_upstream"), sRebuilt);
+    EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), sRebuilt);
+    EXPECT_EQ(testfw::conf_value("mcast_upstream"), sRebuilt);
     EXPECT_EQ(describe(xAnswer.axObjects), std::string(kTop) + "{4:UpStreamWanIntrf=" + pcValue +
                                                ",0:UpStreamIntrf=" + pcValue + "};");
   }
@@ -245,7 +234,7 @@ TEST_F(ModifyTest, UnknownIdentifiersAreSkippedAndTheRestApplied) {
   const Answer xAnswer =
       modify({{kIgmp, {{21, "X", "1"}, {6, "Y", "1"}, {9, "QueryInterval", "33"}}}});
   EXPECT_EQ(xAnswer.nStatus, 0);
-  EXPECT_EQ(conf_value("mcast_igmp_query_interval"), "33");
+  EXPECT_EQ(testfw::conf_value("mcast_igmp_query_interval"), "33");
   size_t unInvalid = 0;
   for (const testfw::SyslogEntry& xEntry : testfw::syslog_entries()) {
     unInvalid +=
@@ -261,8 +250,8 @@ TEST_F(ModifyTest, EmptyRequestWritesTheStoredSettingsAndSignals) {
   const pid_t nDaemon = testfw::start_daemon();
   const Answer xAnswer = modify({});
   EXPECT_EQ(xAnswer.nStatus, 0);
-  EXPECT_EQ(conf_value("mcast_upstream_wan"), "eth0");
-  EXPECT_EQ(conf_value("mcast_downstream"), "br0");
+  EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), "eth0");
+  EXPECT_EQ(testfw::conf_value("mcast_downstream"), "br0");
   EXPECT_NE(journal().find("scapi_killAll mcastd 2 -> 0"), std::string::npos);
   EXPECT_TRUE(testfw::wait_for([] { return testfw::daemon_pids().empty(); }))
       << "all switches off: stopped, not started again";

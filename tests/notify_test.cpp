@@ -7,6 +7,7 @@
 #include "help_control.h"
 #include "journal.h"
 #include "sandbox/sandbox.h"
+#include "support/conf_file.h"
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/lists.h"
@@ -55,15 +56,6 @@ class NotifyTest : public testfw::SandboxTest {
       testfw::free_list(xReq.pxObjList);
     }
     return xOut;
-  }
-  static std::string conf_line(const std::string& sKey) {
-    const std::string sText = file_text(sandbox::kConfPath);
-    const size_t unAt = sText.find(sKey + "=\"");
-    if (unAt == std::string::npos) {
-      return "(none)";
-    }
-    const size_t unStart = unAt + sKey.size() + 2;
-    return sText.substr(unStart, sText.find('"', unStart) - unStart);
   }
   static std::string journal() { return platform_journal_text(); }
   // A running daemon and snooping on, so that a restart can be seen.
@@ -115,9 +107,9 @@ TEST_F(NotifyTest, WanRemovalTakesTheInterfaceOutEverywhere) {
     EXPECT_EQ(xOut.nStatus, 0);
     EXPECT_TRUE(xOut.bHandedBack);
     EXPECT_EQ(xOut.sWanList, "eth0,ptm0");
-    EXPECT_EQ(conf_line("mcast_upstream_wan"), "eth0,ptm0");
-    EXPECT_EQ(conf_line("mcast_upstream"), "eth0,ptm0");
-    EXPECT_EQ(conf_line("mcast_downstream"), "br0");
+    EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), "eth0,ptm0");
+    EXPECT_EQ(testfw::conf_value("mcast_upstream"), "eth0,ptm0");
+    EXPECT_EQ(testfw::conf_value("mcast_downstream"), "br0");
   }
   EXPECT_TRUE(restarted_after(nOld, "2 SIGINT")) << daemon_journal();
   EXPECT_EQ(testfw::db().aunFlagsSeen.at(0), TERVANE_OBJ_FLAG_READ_SELF)
@@ -173,7 +165,7 @@ TEST_F(NotifyTest, MembershipIsASubstringTest) {
     EXPECT_EQ(xOut.bHandedBack, xCase.bFound);
     if (xCase.bFound) {
       EXPECT_EQ(xOut.sWanList, xCase.pcAfter);
-      EXPECT_EQ(conf_line("mcast_upstream_wan"), xCase.pcAfter);
+      EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), xCase.pcAfter);
     } else {
       EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
       EXPECT_NE(testfw::syslog_text().find("is not Found  ... IGNORING ..."), std::string::npos);
@@ -227,9 +219,9 @@ TEST_F(NotifyTest, BridgeRemovalChangesOnlyTheDownstream) {
   EXPECT_TRUE(xOut.bHandedBack);
   EXPECT_EQ(xOut.sDownstream, "br1");
   EXPECT_EQ(xOut.sWanList, "eth0");
-  EXPECT_EQ(conf_line("mcast_downstream"), "br1");
-  EXPECT_EQ(conf_line("mcast_upstream_wan"), "eth0");
-  EXPECT_EQ(conf_line("mcast_upstream"), "eth0") << "loaded as the database has it";
+  EXPECT_EQ(testfw::conf_value("mcast_downstream"), "br1");
+  EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), "eth0");
+  EXPECT_EQ(testfw::conf_value("mcast_upstream"), "eth0") << "loaded as the database has it";
   EXPECT_TRUE(restarted_after(nOld, "2 SIGINT"));
 
   testfw::syslog_entries().clear();
@@ -248,8 +240,8 @@ TEST_F(NotifyTest, DefaultWanUpAtStartUpBecomesUpstreamAndRestarts) {
   EXPECT_EQ(xOut.nStatus, 0);
   EXPECT_TRUE(xOut.bHandedBack);
   EXPECT_EQ(xOut.sWanList, "ptm0");
-  EXPECT_EQ(conf_line("mcast_upstream"), "ptm0");
-  EXPECT_EQ(conf_line("mcast_upstream_wan"), "ptm0");
+  EXPECT_EQ(testfw::conf_value("mcast_upstream"), "ptm0");
+  EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), "ptm0");
   // The modify handler sends nothing (the name came from conn_ifname); the
   // status handler finds ptm0 in parameter 4 and restarts with SIGINT.
   EXPECT_EQ(daemon_journal().find(" signal 1 SIGHUP"), std::string::npos);
@@ -304,8 +296,8 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
       EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
     } else {
       EXPECT_EQ(xOut.sWanList, xCase.sUpstream);
-      EXPECT_EQ(conf_line("mcast_upstream"), xCase.sUpstream);
-      EXPECT_EQ(conf_line("mcast_upstream_wan"), xCase.sUpstream);
+      EXPECT_EQ(testfw::conf_value("mcast_upstream"), xCase.sUpstream);
+      EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), xCase.sUpstream);
     }
     EXPECT_TRUE(testfw::wait_for([&] {
       return (daemon_journal().find(std::to_string(nDaemon) + " signal 1 SIGHUP") !=
@@ -321,8 +313,8 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
   testfw::set_stored(3, "");
   const Outcome xLong = notify(89, {{"new_conn_ifname", s300}});
   EXPECT_EQ(xLong.sWanList, s300) << "the whole name goes back";
-  EXPECT_EQ(conf_line("mcast_upstream"), std::string(255, 'n'));
-  EXPECT_EQ(conf_line("mcast_upstream_wan"), std::string(255, 'n'));
+  EXPECT_EQ(testfw::conf_value("mcast_upstream"), std::string(255, 'n'));
+  EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), std::string(255, 'n'));
 }
 
 TEST_F(NotifyTest, WanStatusRestartsOnlyForAnUpstreamWan) {

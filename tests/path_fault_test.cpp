@@ -13,6 +13,7 @@
 #include <string>
 
 #include "sandbox/sandbox.h"
+#include "support/conf_file.h"
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/lists.h"
@@ -54,19 +55,6 @@ double seconds_since(const timespec& xStart) {
   clock_gettime(CLOCK_MONOTONIC, &xNow);
   return static_cast<double>(xNow.tv_sec - xStart.tv_sec) +
          static_cast<double>(xNow.tv_nsec - xStart.tv_nsec) / 1e9;
-}
-
-// 28 lines of KEY="VALUE", the last one ended: a file written whole.
-bool whole(const std::string& sText) {
-  size_t unLines = 0;
-  for (size_t unAt = 0; unAt < sText.size(); ++unLines) {
-    const size_t unEnd = sText.find('\n', unAt);
-    if (unEnd == std::string::npos || sText.find("=\"", unAt) >= unEnd || sText[unEnd - 1] != '"') {
-      return false;
-    }
-    unAt = unEnd + 1;
-  }
-  return unLines == 28;
 }
 
 enum class File : uint8_t { Old, New, Directory };
@@ -164,7 +152,7 @@ TEST_F(PathFaultTest, EveryFaultReturnsAndKeepsTheFileWhole) {
       case File::New:
         EXPECT_TRUE(S_ISREG(xStat.st_mode));
         EXPECT_EQ(xStat.st_mode & 0777, 0644U);
-        EXPECT_TRUE(whole(sNow)) << sNow;
+        EXPECT_TRUE(testfw::whole_conf(sNow)) << sNow;
         EXPECT_NE(sNow.find("\nmcast_igmp_query_resp_interval=\"20\"\n"), std::string::npos);
         break;
     }
