@@ -18,7 +18,6 @@
 namespace {
 
 using testfw::daemon_journal;
-using testfw::file_text;
 using testfw::NotifyParams;
 
 struct Outcome {
