@@ -14,13 +14,6 @@
 
 namespace {
 
-// What the event says of the default WAN.
-struct WanChange {
-  char sConnIface[tervane::kKeepWanIface + 1] = "";
-  char sNewIface[tervane::kKeepWanIface + 1] = "";
-  char sNewStatus[tervane::kKeepName + 1] = "0";
-};
-
 // True when the user has configured an upstream of their own: it stands.
 bool user_chose_upstream(ObjList* pxList) {
   char sUserUpstream[TERVANE_VALUE_SIZE] = "0";
@@ -34,19 +27,19 @@ bool user_chose_upstream(ObjList* pxList) {
 }
 
 // The new default WAN's interface, or at boot-up the current default WAN's.
-const char* choose_upstream(const WanChange& xChange) {
+const char* choose_upstream(const char* pcNewIface, const char* pcConnIface) {
   MCAST_DEBUG("MCAST >> No wan is configure by user, use new default wan as proxy wan\n");
-  if (xChange.sNewIface[0] != '\0') {
-    return xChange.sNewIface;
+  if (pcNewIface[0] != '\0') {
+    return pcNewIface;
   }
   MCAST_DEBUG(
       "MCAST >> No wan is configured as Proxy WAN ,Use default wan as proxy wan at bootup\n");
-  return xChange.sConnIface;
+  return pcConnIface;
 }
 
 // Makes pcUpstream both upstream lists of the file and parameter 4 of the
-// list; signals the daemon only for a new default WAN that is up.
-int32_t apply_upstream(const WanChange& xChange, const char* pcUpstream, ObjList* pxList) {
+// list, and signals the daemon when bSignal says so.
+int32_t apply_upstream(const char* pcUpstream, bool bSignal, ObjList* pxList) {
   McastConfig xCfg = {};
   if (sl_mcastGetConfigFromDB(&xCfg) != 0) {
     return SL_STATUS_FAIL;
@@ -58,7 +51,7 @@ int32_t apply_upstream(const WanChange& xChange, const char* pcUpstream, ObjList
     return SL_STATUS_FAIL;
   }
   tervane::set_value(pxList, tervane::kUpstreamWanId, pcUpstream);
-  if (pcUpstream != xChange.sNewIface || strcmp(xChange.sNewStatus, "Up") != 0) {
+  if (!bSignal) {
     return SL_STATUS_OK;
   }
   MCAST_DEBUG("MCAST >> Sending the signal to daemon\n");
@@ -70,11 +63,13 @@ int32_t apply_upstream(const WanChange& xChange, const char* pcUpstream, ObjList
 
 extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList) noexcept {
   MCAST_DEBUG("MCAST >> Handle WAN modify event \n");
-  WanChange xChange;
+  char sConnIface[tervane::kKeepWanIface + 1] = "";
+  char sNewIface[tervane::kKeepWanIface + 1] = "";
+  char sNewStatus[tervane::kKeepName + 1] = "0";
   const tervane::WantedParam axWanted[] = {
-      {"conn_ifname", xChange.sConnIface},
-      {"new_conn_ifname", xChange.sNewIface},
-      {"new_wanstatus", xChange.sNewStatus},
+      {"conn_ifname", sConnIface},
+      {"new_conn_ifname", sNewIface},
+      {"new_wanstatus", sNewStatus},
   };
   tervane::take_params(pxParams, axWanted, TERVANE_LOG_NAME);
   const int32_t nRead = sl_mcastReadMcastObject(pxList);
@@ -84,5 +79,8 @@ extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList)
   if (user_chose_upstream(pxList)) {
     return SL_STATUS_OK;
   }
-  return apply_upstream(xChange, choose_upstream(xChange), pxList);
+  const char* pcUpstream = choose_upstream(sNewIface, sConnIface);
+  // Only a new default WAN that is up restarts the daemon.
+  const bool bSignal = pcUpstream == sNewIface && strcmp(sNewStatus, "Up") == 0;
+  return apply_upstream(pcUpstream, bSignal, pxList);
 }
