@@ -18,6 +18,10 @@ inline constexpr const char* kMldObject = "Device.X_VENDOR_COM_Mcast.MLDParamete
 // Selects the framework's database in pfnDbGet and the list library's calls.
 inline constexpr uint32_t kListArg = 4;
 
+// Reads Device.X_VENDOR_COM_Mcast from the framework's database into pxList;
+// 0 or the framework's failure.
+int32_t read_mcast_object(ObjList* pxList);
+
 // The bridge's snooping switches from xCfg: the bare stored numbers (the
 // file writer), or " 1\n"/" 0\n" (initialise).
 void write_switch_numbers(const McastConfig& xCfg);

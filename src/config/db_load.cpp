@@ -5,6 +5,11 @@
 #include "tervane/platform.h"
 #include "tervane/tervane.h"
 
+int32_t tervane::read_mcast_object(ObjList* pxList) {
+  char aScratch[260];  // the framework's; neither set nor read here
+  return pxSlToCall->pfnDbGet(pxList, aScratch, kMcastObject, kListArg, 0);
+}
+
 extern "C" int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept {
   MCAST_DEBUG("MCAST >>  Entered the function to read the config from db \n");
   ObjList* pxList = HELP_CREATE_OBJ();
@@ -12,8 +17,7 @@ extern "C" int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept {
     MCAST_DEBUG("MCAST >>  Not able to create object list \n");
     return SL_STATUS_FAIL;
   }
-  char aScratch[260];  // the framework's; neither set nor read here
-  if (pxSlToCall->pfnDbGet(pxList, aScratch, tervane::kMcastObject, tervane::kListArg, 0) != 0) {
+  if (tervane::read_mcast_object(pxList) != 0) {
     MCAST_DEBUG("MCAST >>  Not able to get the config from DB \n");
     help_delObj(pxList, tervane::kListArg, HELP_DEL_ALL);
     return SL_STATUS_FAIL;

@@ -12,12 +12,10 @@
 #include "events/events.h"
 #include "tervane/log.h"
 #include "tervane/platform.h"
-#include "tervane/tervane.h"
 
 extern "C" int32_t sl_mcastReadMcastObject(ObjList* pxList) noexcept {
   pxList->unFlags |= TERVANE_OBJ_FLAG_READ_SELF;
-  char aScratch[260];  // the framework's; neither set nor read here
-  return pxSlToCall->pfnDbGet(pxList, aScratch, tervane::kMcastObject, tervane::kListArg, 0);
+  return tervane::read_mcast_object(pxList);
 }
 
 namespace tervane {
