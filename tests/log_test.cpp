@@ -1,5 +1,8 @@
 // The log gate: levels and sinks, and the exact form of a standard-output
-// line.
+// line. The messages are the writer's own, under its name, as every line
+// the library logs must be.
+#define TERVANE_LOG_NAME "sl_mcastSetParamToConf"
+
 #include "tervane/log.h"
 
 #include <gtest/gtest.h>
@@ -48,24 +51,28 @@ TEST_F(LogTest, GatePassesByLevelAndSink) {
     unlibtervaneLogLevel = xCase.unLevel;
     unlibtervaneLogType = xCase.unMask;
     syslog_entries().clear();
-    const std::string sOut = capture_stdout([&] { TERVANE_LOG(xCase.unMessage, "gate %d\n", 42); });
+    const std::string sOut = capture_stdout([&] { TERVANE_LOG(xCase.unMessage, "MCAST >> Failed to open file :%s  \n", "gate");
+    });
     ASSERT_EQ(syslog_entries().size(), xCase.bSyslog ? 1U : 0U);
     if (xCase.bSyslog) {
       EXPECT_EQ(syslog_entries()[0].nPriority, xCase.unMessage);
-      EXPECT_NE(syslog_entries()[0].sText.find("}:gate 42\n"), std::string::npos);
+      EXPECT_NE(syslog_entries()[0].sText.find("}:MCAST >> Failed to open file :gate  \n"), std::string::npos);
     }
-    EXPECT_EQ(sOut.find("gate 42") != std::string::npos, xCase.bStdout) << sOut;
+    EXPECT_EQ(sOut.find(":gate  \n") != std::string::npos, xCase.bStdout) << sOut;
   }
 }
 
-int count_calls(int* pnCalls) { return ++*pnCalls; }
+const char* count_calls(int* pnCalls) {
+  ++*pnCalls;
+  return "counted";
+}
 
 TEST_F(LogTest, DisabledMessageEvaluatesNothing) {
   int nCalls = 0;
-  MCAST_DEBUG("value %d\n", count_calls(&nCalls));
+  MCAST_DEBUG("MCAST >> Failed to open file :%s  \n", count_calls(&nCalls));
   EXPECT_EQ(nCalls, 0);
   unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
-  MCAST_DEBUG("value %d\n", count_calls(&nCalls));
+  MCAST_DEBUG("MCAST >> Failed to open file :%s  \n", count_calls(&nCalls));
   EXPECT_EQ(nCalls, 1);
 }
 
@@ -88,13 +95,13 @@ TEST_F(LogTest, StdoutLineHasColourTimeLevelPrefixAndReset) {
     int nLine = 0;
     const std::string sOut = capture_stdout([&] {
       nLine = __LINE__ + 1;
-      TERVANE_LOG(xCase.unLevel, "MCAST >> value :%d\n", 7);
+      TERVANE_LOG(xCase.unLevel, "MCAST >> Failed to open file :%s  \n", "x");
     });
     const std::string sPattern =
         std::string("^") + xCase.pcColour +
         "<[0-3][0-9]-[01][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9]> \\[" + xCase.pcName +
-        "\\] libtervane\\{operator\\(\\), " + std::to_string(nLine) +
-        "\\}:MCAST >> value :7\n\\x1b\\[0m$";
+        "\\] libtervane\\{sl_mcastSetParamToConf, " + std::to_string(nLine) +
+        "\\}:MCAST >> Failed to open file :x  \n\\x1b\\[0m$";
     EXPECT_TRUE(std::regex_match(sOut, std::regex(sPattern))) << sOut;
   }
 }
@@ -129,8 +136,8 @@ TEST_F(LogTest, BothSinksGetTheMessageSyslogFirst) {
   });
   ASSERT_EQ(unSyslogBefore, 1U);
   EXPECT_EQ(syslog_entries()[0].nPriority, 3);
-  EXPECT_NE(syslog_entries()[0].sText.find("libtervane{report_open_failure, "), std::string::npos);
-  EXPECT_NE(sOut.find("[ERROR] libtervane{report_open_failure, "), std::string::npos);
+  EXPECT_NE(syslog_entries()[0].sText.find("libtervane{sl_mcastSetParamToConf, "), std::string::npos);
+  EXPECT_NE(sOut.find("[ERROR] libtervane{sl_mcastSetParamToConf, "), std::string::npos);
   EXPECT_NE(sOut.find("}:MCAST >> Failed to open file :/tmp/mcast.conf  \n"), std::string::npos);
 }
 

@@ -1,4 +1,6 @@
 // Writes the daemon's configuration file, then the bridge's snooping switches.
+#define TERVANE_LOG_NAME "sl_mcastSetParamToConf"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,6 +1,8 @@
 // Signals mcastd, and starts it afresh on the configuration file when some
 // snooping or proxy switch is on. Every wait is on the daemon's own state,
 // bounded by a second: process control returns as soon as its shell does.
+#define TERVANE_LOG_NAME "sl_mcastSignalDaemon"
+
 #include <sched.h>
 #include <signal.h>
 #include <stdio.h>

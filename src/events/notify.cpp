@@ -37,11 +37,11 @@ struct Outcome {
   int32_t nResult;
 };
 
-// The WAN and the bridge removal differ only in these.
+// The WAN and the bridge removal differ only in these, and in the texts of
+// their messages (log_received, log_membership).
 struct Removal {
-  const char* pcEvent;          // the notifications, as the first message names them
+  bool bBridge;
   const char* pcParam;          // the parameter that names the interface
-  const char* pcLabel;          // the interface, as the messages call it
   int16_t nListId;              // the list it leaves
   Setting::Text apFields[2];    // the record's fields that hold that list, or null
   bool bUserUpstreamKeepsDown;  // a WAN that only went down stays upstream when the user chose it
@@ -49,21 +49,41 @@ struct Removal {
 
 using C = McastConfig;
 constexpr Removal kWanRemoval = {
-    .pcEvent = "NOTIFY_WAN_DEL/NOTIFY_WAN_DOWN",
+    .bBridge = false,
     .pcParam = "conn_ifname",
-    .pcLabel = "iface_name",
     .nListId = tervane::kUpstreamWanId,
     .apFields = {&C::mcast_upstream_wan, &C::mcast_upstream},
     .bUserUpstreamKeepsDown = true,
 };
 constexpr Removal kBridgeRemoval = {
-    .pcEvent = "NOTIFY_BRIDGE_DEL",
+    .bBridge = true,
     .pcParam = "bridge_connname",
-    .pcLabel = "br_iface_name",
     .nListId = tervane::kDownstreamId,
     .apFields = {&C::mcast_downstream, nullptr},
     .bUserUpstreamKeepsDown = false,
 };
+
+void log_received(const Removal& xRemoval, uint32_t unId) {
+  const int nId = static_cast<int>(unId);
+  if (xRemoval.bBridge) {
+    MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_BRIDGE_DEL- id:%d \n", nId);
+  } else {
+    MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_WAN_DEL/NOTIFY_WAN_DOWN- id:%d \n", nId);
+  }
+}
+
+// Whether the interface is in the list, in the words of its branch.
+void log_membership(const Removal& xRemoval, const char* pcName, bool bFound) {
+  if (xRemoval.bBridge && bFound) {
+    MCAST_DEBUG(" MCAST >> br_iface_name:%s is \n", pcName);
+  } else if (xRemoval.bBridge) {
+    MCAST_ERROR("br_iface_name:%s is not Found  ... IGNORING ...\n", pcName);
+  } else if (bFound) {
+    MCAST_DEBUG(" MCAST >> iface_name:%s is \n", pcName);
+  } else {
+    MCAST_ERROR("iface_name:%s is not Found  ... IGNORING ...\n", pcName);
+  }
+}
 
 // True when the user's own upstream keeps a WAN that went down.
 bool user_upstream_stays(const SlRequest* pxReq, ObjList* pxList) {
@@ -102,8 +122,7 @@ Outcome apply_removal(const Removal& xRemoval, char (&sList)[TERVANE_VALUE_SIZE]
 }
 
 Outcome remove(const Removal& xRemoval, const SlRequest* pxReq, ObjList* pxList) {
-  MCAST_DEBUG("MCAST >> Received Notifcation %s- id:%d \n", xRemoval.pcEvent,
-              static_cast<int>(pxReq->unNotifyId));
+  log_received(xRemoval, pxReq->unNotifyId);
   char sName[tervane::kKeepName + 1] = "0";
   const tervane::WantedParam axWanted[] = {{xRemoval.pcParam, sName}};
   tervane::take_params(pxReq->pxParamList, axWanted, nullptr);
@@ -113,11 +132,11 @@ Outcome remove(const Removal& xRemoval, const SlRequest* pxReq, ObjList* pxList)
   char sList[TERVANE_VALUE_SIZE] = "0";
   tervane::read_value(pxList, xRemoval.nListId, sList);
   MCAST_DEBUG("MCAST >>iface_name:%s db_iface_name:%s\n", sName, sList);
-  if (!tervane::text_contains(sList, sName)) {
-    MCAST_ERROR("%s:%s is not Found  ... IGNORING ...\n", xRemoval.pcLabel, sName);
+  const bool bFound = tervane::text_contains(sList, sName);
+  log_membership(xRemoval, sName, bFound);
+  if (!bFound) {
     return {Keep::Free, SL_STATUS_OK};
   }
-  MCAST_DEBUG(" MCAST >> %s:%s is \n", xRemoval.pcLabel, sName);
   if (xRemoval.bUserUpstreamKeepsDown && user_upstream_stays(pxReq, pxList)) {
     return {Keep::Free, SL_STATUS_OK};
   }

@@ -1,10 +1,13 @@
 #include "support/log_capture.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#include "support/log_names.h"
 
 namespace testfw {
 
@@ -56,10 +59,34 @@ StdoutCapture::~StdoutCapture() { finish(); }
 
 }  // namespace testfw
 
+namespace {
+
+// Every line the library logs names the function that logs its text: a
+// helper logging under its own name fails whichever test reaches it.
+void check_name(const char* pcFormat, va_list xArgs) {
+  va_list xCopy;
+  va_copy(xCopy, xArgs);
+  const char* pcName = va_arg(xCopy, const char*);
+  va_end(xCopy);
+  const std::string sFault = testfw::log_name_fault(pcFormat, pcName);
+  if (sFault.empty()) {
+    return;
+  }
+  if (testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
+    ADD_FAILURE() << "log name: " << sFault;
+  } else {
+    fprintf(stderr, "log name: %s\n", sFault.c_str());
+    abort();
+  }
+}
+
+}  // namespace
+
 // The test programs take syslog's place, so that what the library sends
 // there can be read back.
 extern "C" __attribute__((format(printf, 2, 0))) void vsyslog(int nPriority, const char* pcFormat,
                                                               va_list xArgs) {
+  check_name(pcFormat, xArgs);
   char* pcText = nullptr;
   if (vasprintf(&pcText, pcFormat, xArgs) >= 0) {
     testfw::syslog_entries().push_back({nPriority, pcText});
