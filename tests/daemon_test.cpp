@@ -5,10 +5,13 @@
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "journal.h"
@@ -47,6 +50,10 @@ class DaemonTest : public testfw::SandboxTest {
     SandboxTest::SetUp();
     testfw::syslog_entries().clear();
     sandbox::write_file(sandbox::kConfPath, "mcast_grp_entries=\"\"\n");
+    for (const char* pcKnob : {"MCASTD_PID_DELAY_MS", "MCASTD_EXIT_DELAY_MS",
+                               "MCASTD_IGNORE_SIGINT", "MCASTD_PID_FILE_AT_EXIT"}) {
+      unsetenv(pcKnob);
+    }
   }
   static std::string journal() { return platform_journal_text(); }
 };
@@ -54,7 +61,7 @@ class DaemonTest : public testfw::SandboxTest {
 TEST_F(DaemonTest, NoPidFileAndNothingOnDoesNothing) {
   unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
   const McastConfig xCfg = {};
-  EXPECT_LT(seconds_of([&] { sl_mcastSignalDaemon(SIGINT, &xCfg); }), 0.5);
+  EXPECT_LT(seconds_of([&] { signal_daemon(SIGINT, &xCfg); }), 0.5);
   EXPECT_EQ(journal(), "");
   ASSERT_EQ(testfw::syslog_entries().size(), 1U);
   EXPECT_NE(testfw::syslog_entries()[0].sText.find("}:MCAST >> Received the signal :2 #### \n"),
@@ -68,7 +75,7 @@ TEST_F(DaemonTest, StartsADaemonUnderRoundRobinForEachSwitch) {
     sandbox::reset();
     platform_journal_clear();
     const McastConfig xCfg = with_switch(pSwitch, 1);
-    EXPECT_LT(seconds_of([&] { sl_mcastSignalDaemon(SIGINT, &xCfg); }), 0.9)
+    EXPECT_LT(seconds_of([&] { signal_daemon(SIGINT, &xCfg); }), 0.9)
         << "no pid file: no signal and no pause";
     EXPECT_EQ(journal().find("scapi_killAll"), std::string::npos);
     EXPECT_NE(journal().find("scapi_spawn 1 [/opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf &]"),
@@ -87,7 +94,7 @@ TEST_F(DaemonTest, StartsADaemonUnderRoundRobinForEachSwitch) {
 
 TEST_F(DaemonTest, SwitchValueTwoIsNotOn) {
   const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 2);
-  sl_mcastSignalDaemon(SIGINT, &xCfg);
+  signal_daemon(SIGINT, &xCfg);
   EXPECT_EQ(journal(), "");
   EXPECT_EQ(daemon_pids(), "");
 }
@@ -95,7 +102,7 @@ TEST_F(DaemonTest, SwitchValueTwoIsNotOn) {
 TEST_F(DaemonTest, RunningDaemonIsStoppedAndNotStartedWhenAllIsOff) {
   const pid_t nOld = testfw::start_daemon();
   const McastConfig xCfg = {};
-  EXPECT_LT(seconds_of([&] { sl_mcastSignalDaemon(SIGINT, &xCfg); }), 0.5)
+  EXPECT_LT(seconds_of([&] { signal_daemon(SIGINT, &xCfg); }), 0.5)
       << "nothing to start, nothing to wait for";
   EXPECT_NE(journal().find("scapi_killAll mcastd 2 -> 0"), std::string::npos);
   EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos);
@@ -114,21 +121,21 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
     int nExitDelayMs;
     const char* pcPidFileAtExit;
     bool bIgnoreSigint;
-    Rr eRr;            // which process ends under SCHED_RR
-    size_t unDaemons;  // running when the call returns
+    Rr eRr;        // which process ends under SCHED_RR
+    bool bKilled;  // the old daemon outlived SIGINT's wait
     double dMinSeconds;
     double dMaxSeconds;
   };
   const Case axCases[] = {
-      {"plain", 0, 0, "own", false, Rr::New, 1, 0, 0.5},
-      {"pid file after 50 ms", 50, 0, "own", false, Rr::New, 1, 0.05, 0.55},
-      {"pid file after 300 ms", 300, 0, "own", false, Rr::New, 1, 0.3, 0.8},
-      {"exit after 300 ms", 0, 300, "own", false, Rr::New, 1, 0.3, 0.8},
-      {"exit after 1500 ms", 0, 1500, "own", false, Rr::New, 2, 1.0, 1.5},
-      {"stale pid file kept at exit", 0, 0, "keep", false, Rr::New, 1, 0, 0.5},
-      {"pid file always removed", 0, 0, "always", false, Rr::New, 1, 0, 0.5},
-      {"SIGINT ignored", 0, 0, "own", true, Rr::New, 2, 1.0, 1.5},
-      {"pid file after 1200 ms", 1200, 0, "own", false, Rr::Nobody, 1, 1.0, 1.5},
+      {"plain", 0, 0, "own", false, Rr::New, false, 0, 0.5},
+      {"pid file after 50 ms", 50, 0, "own", false, Rr::New, false, 0.05, 0.55},
+      {"pid file after 300 ms", 300, 0, "own", false, Rr::New, false, 0.3, 0.8},
+      {"exit after 300 ms", 0, 300, "own", false, Rr::New, false, 0.3, 0.8},
+      {"exit after 1500 ms", 0, 1500, "own", false, Rr::New, true, 1.0, 1.5},
+      {"stale pid file kept at exit", 0, 0, "keep", false, Rr::New, false, 0, 0.5},
+      {"pid file always removed", 0, 0, "always", false, Rr::New, false, 0, 0.5},
+      {"SIGINT ignored", 0, 0, "own", true, Rr::New, true, 1.0, 1.5},
+      {"pid file after 1200 ms", 1200, 0, "own", false, Rr::Nobody, false, 1.0, 1.5},
   };
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcName);
@@ -142,20 +149,20 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
     const pid_t nOld = testfw::start_daemon(xCase.nPidDelayMs + 3000);
     ASSERT_GT(nOld, 0);
     const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
-    const double dSeconds = seconds_of([&] { sl_mcastSignalDaemon(SIGINT, &xCfg); });
+    const double dSeconds = seconds_of([&] { signal_daemon(SIGINT, &xCfg); });
     EXPECT_GE(dSeconds, xCase.dMinSeconds);
     EXPECT_LT(dSeconds, xCase.dMaxSeconds);
     const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
-    EXPECT_EQ(anPids.size(), xCase.unDaemons) << daemon_pids();
-    std::vector<pid_t> anNew = anPids;
-    std::erase(anNew, nOld);
-    ASSERT_EQ(anNew.size(), 1U) << "one daemon started";
-    EXPECT_NE(testfw::policy_of(nOld), SCHED_RR) << "the old daemon";
-    EXPECT_EQ(testfw::policy_of(anNew[0]) == SCHED_RR, xCase.eRr == Rr::New) << "the new daemon";
-    const bool bLate =
-        testfw::syslog_text().find("MCAST >> mcastd did not write its pid file in time\n") !=
-        std::string::npos;
-    EXPECT_EQ(bLate, xCase.eRr == Rr::Nobody) << testfw::syslog_text();
+    ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
+    EXPECT_NE(anPids[0], nOld) << "a new daemon";
+    EXPECT_EQ(testfw::policy_of(anPids[0]) == SCHED_RR, xCase.eRr == Rr::New);
+    const std::string sLog = testfw::syslog_text();
+    EXPECT_EQ(sLog.find("MCAST >> mcastd did not write its pid file in time\n") != std::string::npos,
+              xCase.eRr == Rr::Nobody)
+        << sLog;
+    EXPECT_EQ(sLog.find("MCAST >> mcastd did not stop on signal 2: killed\n") != std::string::npos,
+              xCase.bKilled)
+        << sLog;
   }
 }
 
@@ -168,7 +175,7 @@ TEST_F(DaemonTest, EveryRestartReschedulesTheNewDaemonAndLeavesOne) {
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE("restart " + std::to_string(i));
     setenv("MCASTD_PID_DELAY_MS", std::to_string(anDelays[i % 4]).c_str(), 1);
-    sl_mcastSignalDaemon(SIGINT, &xCfg);
+    signal_daemon(SIGINT, &xCfg);
     const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
     ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
     EXPECT_NE(anPids[0], nLast);
@@ -181,7 +188,7 @@ TEST_F(DaemonTest, LostPidFileStillStopsTheRunningDaemon) {
   const pid_t nOld = testfw::start_daemon();
   unlink(sandbox::kPidPath);
   const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_proxy_status, 1);
-  sl_mcastSignalDaemon(SIGINT, &xCfg);
+  signal_daemon(SIGINT, &xCfg);
   const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
   ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
   EXPECT_NE(anPids[0], nOld);
@@ -190,7 +197,7 @@ TEST_F(DaemonTest, LostPidFileStillStopsTheRunningDaemon) {
 
 TEST_F(DaemonTest, GeneralQueryWithoutSettingsOnlySignals) {
   const pid_t nPid = testfw::start_daemon();
-  EXPECT_LT(seconds_of([] { sl_mcastSignalDaemon(SIGUSR1, nullptr); }), 0.1);
+  EXPECT_LT(seconds_of([] { signal_daemon(SIGUSR1, nullptr); }), 0.1);
   EXPECT_NE(journal().find("scapi_killAll mcastd " + std::to_string(SIGUSR1) + " -> 0"),
             std::string::npos);
   EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos);
@@ -201,14 +208,15 @@ TEST_F(DaemonTest, GeneralQueryWithoutSettingsOnlySignals) {
   EXPECT_EQ(testfw::policy_of(nPid), SCHED_OTHER);
 }
 
-TEST_F(DaemonTest, FailedSpawnReadsNoPidFile) {
-  const pid_t nPid = testfw::start_daemon();
+TEST_F(DaemonTest, FailedSpawnWaitsForNoPidFile) {
+  testfw::start_daemon();
   const McastConfig xCfg = with_switch(&McastConfig::mcast_mld_snooping_status, 1);
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
   scapi_test_fail_next_spawn();
-  sl_mcastSignalDaemon(SIGHUP, &xCfg);  // keeps the daemon running
+  EXPECT_LT(seconds_of([&] { signal_daemon(SIGINT, &xCfg); }), 0.5);
   EXPECT_NE(journal().find("scapi_spawn 1 [refused] -> -1"), std::string::npos);
-  EXPECT_EQ(daemon_pids(), std::to_string(nPid));
-  EXPECT_EQ(testfw::policy_of(nPid), SCHED_OTHER) << "the pid file was read after all";
+  EXPECT_EQ(daemon_pids(), "");
+  EXPECT_EQ(testfw::syslog_text(), "") << "no pid file was waited for";
 }
 
 // A pid file that no daemon can overwrite: what it names is all the library
@@ -239,20 +247,134 @@ TEST_F(DaemonTest, ForeignPidFilesScheduleNothing) {
     sandbox::reset();
     testfw::plant_fixed_pid_file(sContent);
     const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
-    sl_mcastSignalDaemon(SIGINT, &xCfg);
+    signal_daemon(SIGINT, &xCfg);
     // The new daemon cannot write it: the wait ends at its bound.
     EXPECT_EQ(testfw::policy_of(nOther), SCHED_OTHER);
     EXPECT_EQ(testfw::policy_of(0), SCHED_OTHER) << "the calling thread";
     EXPECT_EQ(testfw::policy_of(getpid()), SCHED_OTHER);
-    for (const std::string& sPid : {daemon_pids()}) {
-      if (!sPid.empty()) {
-        EXPECT_EQ(testfw::policy_of(atoi(sPid.c_str())), SCHED_OTHER)
-            << "not named in the pid file";
-      }
+    const std::vector<pid_t> anDaemons = testfw::pids_of(daemon_pids());
+    EXPECT_EQ(anDaemons.size(), 1U) << daemon_pids();
+    for (pid_t nPid : anDaemons) {
+      EXPECT_EQ(testfw::policy_of(nPid), SCHED_OTHER) << "not named in the pid file";
     }
   }
   kill(nOther, SIGKILL);
   waitpid(nOther, nullptr, 0);
+}
+
+// More daemons than any fixed set could hold, each slow to exit and keeping
+// its pid file, and a new one slow to write its own: none of the old ones is
+// taken for the new one.
+TEST_F(DaemonTest, ACrowdOfOldDaemonsIsNeverTakenForTheNewOne) {
+  setenv("MCASTD_EXIT_DELAY_MS", "1500", 1);
+  setenv("MCASTD_PID_FILE_AT_EXIT", "keep", 1);
+  std::vector<pid_t> anOld;
+  for (int i = 0; i < 20; ++i) {
+    anOld.push_back(testfw::start_daemon());
+    ASSERT_GT(anOld.back(), 0);
+  }
+  setenv("MCASTD_EXIT_DELAY_MS", "0", 1);
+  setenv("MCASTD_PID_DELAY_MS", "100", 1);  // the old pid file stays a while
+  const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+  // Not through the fixture: the crowd was never the library's to wait for.
+  sl_mcastSignalDaemon(SIGINT, &xCfg);
+  const pid_t nNew = atoi(testfw::file_text(sandbox::kPidPath).c_str());
+  EXPECT_EQ(std::count(anOld.begin(), anOld.end(), nNew), 0) << "pid file names an old daemon";
+  EXPECT_EQ(testfw::policy_of(nNew), SCHED_RR);
+  for (pid_t nPid : anOld) {
+    EXPECT_NE(testfw::policy_of(nPid), SCHED_RR) << nPid;
+  }
+  EXPECT_TRUE(testfw::wait_for([] { return testfw::pids_of(daemon_pids()).size() == 1; }))
+      << daemon_pids();
+}
+
+// A daemon that opens its pid file in place blocks on a FIFO there until
+// someone opens it for reading: the library never does, ends that daemon,
+// removes the FIFO and starts one that can write its pid file.
+TEST_F(DaemonTest, FifoAtThePidPathIsRemovedNeverOpened) {
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  ASSERT_EQ(mkfifo(sandbox::kPidPath, 0644), 0);
+  testfw::start_daemon(0);
+  ASSERT_TRUE(testfw::wait_for([] { return !daemon_pids().empty(); }));
+  const pid_t nBlocked = atoi(daemon_pids().c_str());
+  const McastConfig xCfg = with_switch(&McastConfig::mcast_mld_snooping_status, 1);
+  signal_daemon(SIGINT, &xCfg);
+  const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
+  ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
+  EXPECT_NE(anPids[0], nBlocked);
+  EXPECT_EQ(testfw::policy_of(anPids[0]), SCHED_RR);
+  EXPECT_EQ(testfw::file_text(sandbox::kPidPath), std::to_string(anPids[0]) + "\n");
+  EXPECT_EQ(daemon_journal().find(std::to_string(nBlocked) + " pid file written"),
+            std::string::npos)
+      << "the blocked daemon was let go";
+  EXPECT_NE(testfw::syslog_text().find(
+                "}:MCAST >> Removed a FIFO at /var/run/mcastd.pid so that mcastd can write its "
+                "pid file\n"),
+            std::string::npos)
+      << testfw::syslog_text();
+}
+
+// A process of another user that takes the name mcastd while the library
+// waits for its new daemon, named by a pid file of that user or of the
+// library's own: it never gets SCHED_RR. A pid file of another user that
+// can be removed makes way for the new daemon's own.
+TEST_F(DaemonTest, AnotherUsersPidFileOrDaemonIsNeverTrusted) {
+  constexpr uid_t kOtherUser = 4321;
+  struct Case {
+    const char* pcName;
+    uid_t nFileOwner;
+    bool bFixed;  // the pid file cannot be replaced
+    bool bOursRoundRobin;
+  };
+  const Case axCases[] = {
+      {"other user's pid file", kOtherUser, false, true},
+      {"other user's pid file, fixed", kOtherUser, true, false},
+      {"own pid file naming the other user's process, fixed", geteuid(), true, false},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcName);
+    sandbox::reset();
+    int anGo[2];
+    ASSERT_EQ(pipe(anGo), 0);
+    const pid_t nFake = fork();
+    if (nFake == 0) {
+      signal(SIGINT, SIG_IGN);
+      char cGo = 0;
+      if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0 || read(anGo[0], &cGo, 1) != 1) {
+        _exit(1);
+      }
+      usleep(50000);  // the library is waiting for its daemon by now
+      prctl(PR_SET_NAME, "mcastd");
+      for (;;) {
+        pause();
+      }
+    }
+    close(anGo[0]);
+    if (!testfw::wait_for([&] { return sandbox::owner_of(nFake) == kOtherUser; }, 1000)) {
+      kill(nFake, SIGKILL);
+      waitpid(nFake, nullptr, 0);
+      GTEST_SKIP() << "no other user to be here";
+    }
+    const std::string sPid = std::to_string(nFake) + "\n";
+    if (xCase.bFixed) {
+      testfw::plant_fixed_pid_file(sPid, xCase.nFileOwner);
+    } else {
+      sandbox::write_file(sandbox::kPidPath, sPid);
+      ASSERT_EQ(chown(sandbox::kPidPath, xCase.nFileOwner, xCase.nFileOwner), 0);
+    }
+    ASSERT_EQ(write(anGo[1], "g", 1), 1);
+    close(anGo[1]);
+    const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_proxy_status, 1);
+    signal_daemon(SIGINT, &xCfg);
+    EXPECT_EQ(testfw::policy_of(nFake), SCHED_OTHER);
+    const std::vector<pid_t> anOurs = testfw::pids_of(daemon_pids());
+    std::vector<pid_t> anNew = anOurs;
+    std::erase(anNew, nFake);
+    ASSERT_EQ(anNew.size(), 1U) << daemon_pids();
+    EXPECT_EQ(testfw::policy_of(anNew[0]) == SCHED_RR, xCase.bOursRoundRobin);
+    kill(nFake, SIGKILL);
+    waitpid(nFake, nullptr, 0);
+  }
 }
 
 }  // namespace

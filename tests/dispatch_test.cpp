@@ -27,7 +27,7 @@ class DispatchTest : public testfw::SandboxTest {
     xReq.pxObjList = pxList;
     xReq.unNotifyId = unNotifyId;
     xReq.nStatus = 12345;
-    const int32_t nRet = sl_mcast_handler(testfw::to_call(), &xReq);
+    const int32_t nRet = SandboxTest::handle(&xReq);
     EXPECT_EQ(nRet, xReq.nStatus);
     EXPECT_EQ(pxSlToCall, testfw::to_call());
     if (xReq.pxObjList != pxList) {

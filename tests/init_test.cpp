@@ -19,7 +19,7 @@ class InitTest : public testfw::SandboxTest {
   int32_t init() {
     SlRequest xReq = {};
     xReq.unOps = SL_OP_INIT;
-    sl_mcast_handler(testfw::to_call(), &xReq);
+    handle(&xReq);
     return xReq.nStatus;
   }
   static bool fapi_initialised() {

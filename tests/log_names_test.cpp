@@ -36,7 +36,7 @@ class LogNamesTest : public testfw::SandboxTest {
     SlRequest xReq = {};
     xReq.unOps = SL_OP_MODIFY;
     xReq.pxObjList = pxList;
-    sl_mcast_handler(testfw::to_call(), &xReq);
+    handle(&xReq);
     testfw::free_list(xReq.pxObjList);
   }
   void notify(uint32_t unId, const char* pcName, const char* pcValue) {
@@ -45,7 +45,7 @@ class LogNamesTest : public testfw::SandboxTest {
     xReq.unOps = SL_OP_NOTIFY;
     xReq.unNotifyId = unId;
     xReq.pxParamList = xParams.head();
-    sl_mcast_handler(testfw::to_call(), &xReq);
+    handle(&xReq);
     testfw::free_list(xReq.pxObjList);
   }
 };

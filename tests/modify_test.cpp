@@ -42,7 +42,7 @@ class ModifyTest : public testfw::SandboxTest {
     xReq.unId = unId;
     xReq.unOps = SL_OP_MODIFY;
     xReq.pxObjList = testfw::make_list(axObjects);
-    sl_mcast_handler(testfw::to_call(), &xReq);
+    handle(&xReq);
     Answer xAnswer{xReq.nStatus, read_list(xReq.pxObjList)};
     testfw::free_list(xReq.pxObjList);
     return xAnswer;
@@ -140,7 +140,7 @@ TEST_F(ModifyTest, FailedLoadAnswersWithGenericErrorObjects) {
   SlRequest xReq = {};
   xReq.unOps = SL_OP_MODIFY;
   xReq.pxObjList = testfw::make_list({{kIgmp, {{9, "QueryInterval", "60"}}}, {kMld, {}}});
-  sl_mcast_handler(testfw::to_call(), &xReq);
+  handle(&xReq);
   EXPECT_EQ(xReq.nStatus, -251);
   EXPECT_EQ(xReq.pxObjList->nErrCode, -251);
   EXPECT_EQ(describe(read_list(xReq.pxObjList)), std::string(kIgmp) + "{};" + kMld + "{};");
@@ -185,7 +185,7 @@ TEST_F(ModifyTest, FailedSnoopingEchoStopsWithoutErrorObjects) {
   xReq.pxObjList = testfw::make_list(axAsked);
   // Database answer: head + 3 objects + 28 parameters; then "UpStreamIntrf".
   help_test_fail_allocation(1 + 3 + 28 + 1 + 1);
-  sl_mcast_handler(testfw::to_call(), &xReq);
+  handle(&xReq);
   help_test_fail_allocation(0);
   EXPECT_EQ(xReq.nStatus, -212);
   EXPECT_EQ(describe(read_list(xReq.pxObjList)),

@@ -39,7 +39,7 @@ class NotifyTest : public testfw::SandboxTest {
     xReq.unOps = SL_OP_NOTIFY;
     xReq.unNotifyId = unId;
     xReq.pxParamList = xParams.head();
-    const int32_t nRet = sl_mcast_handler(testfw::to_call(), &xReq);
+    const int32_t nRet = handle(&xReq);
     EXPECT_EQ(nRet, xReq.nStatus);
     Outcome xOut{xReq.nStatus, xReq.pxObjList != nullptr, "(none)", "(none)"};
     if (xReq.pxObjList != nullptr) {

@@ -30,7 +30,7 @@ int32_t modify(int16_t nId, const char* pcValue) {
   SlRequest xReq = {};
   xReq.unOps = SL_OP_MODIFY;
   xReq.pxObjList = testfw::make_list({{kIgmp, {{nId, "Param", pcValue}}}});
-  sl_mcast_handler(testfw::to_call(), &xReq);
+  testfw::SandboxTest::handle(&xReq);
   testfw::free_list(xReq.pxObjList);
   return xReq.nStatus;
 }

@@ -330,7 +330,12 @@ void remove_switches() {
 
 bool read_file(const char* pcPath, std::string& sOut) {
   sOut.clear();
-  // Tests plant FIFOs at the fixed paths: never block on one.
+  // Tests plant FIFOs at the fixed paths: never open one, so that a writer
+  // blocked on it stays blocked.
+  struct stat xAt = {};
+  if (lstat(pcPath, &xAt) != 0 || !S_ISREG(xAt.st_mode)) {
+    return false;
+  }
   const int nFd = open(pcPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (nFd < 0) {
     return false;
@@ -375,6 +380,29 @@ std::string pids_named(const char* pcName) {
   }
   closedir(pxProc);
   return sPids;
+}
+
+std::string pids_in_round_robin() {
+  std::string sPids;
+  DIR* pxProc = opendir("/proc");
+  if (pxProc == nullptr) {
+    return sPids;
+  }
+  while (const dirent* pxEntry = readdir(pxProc)) {
+    if (pxEntry->d_name[0] >= '1' && pxEntry->d_name[0] <= '9' &&
+        sched_getscheduler(static_cast<pid_t>(atoi(pxEntry->d_name))) == SCHED_RR) {
+      sPids += sPids.empty() ? "" : " ";
+      sPids += pxEntry->d_name;
+    }
+  }
+  closedir(pxProc);
+  return sPids;
+}
+
+uid_t owner_of(int nPid) {
+  struct stat xStat = {};
+  const std::string sPath = "/proc/" + std::to_string(nPid);
+  return stat(sPath.c_str(), &xStat) == 0 ? xStat.st_uid : static_cast<uid_t>(-1);
 }
 
 }  // namespace sandbox

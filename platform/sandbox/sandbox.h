@@ -5,6 +5,7 @@
 #define TERVANE_SANDBOX_H
 
 #include <stddef.h>
+#include <sys/types.h>
 
 #include <string>
 
@@ -50,6 +51,10 @@ bool read_file(const char* pcPath, std::string& sOut);
 void write_file(const char* pcPath, const std::string& sText);
 // Pids of the running processes named pcName (zombies excluded).
 std::string pids_named(const char* pcName);
+// Pids of the processes under SCHED_RR, threads' own policies aside.
+std::string pids_in_round_robin();
+// The owner of /proc/PID, or (uid_t)-1 when there is no such process.
+uid_t owner_of(int nPid);
 
 }  // namespace sandbox
 

@@ -57,6 +57,27 @@ pid_t start_daemon(int nTimeoutMs) {
 
 std::string daemon_pids() { return sandbox::pids_named("mcastd"); }
 
+std::string daemon_promise_fault() {
+  std::vector<pid_t> anOurs;
+  for (pid_t nPid : pids_of(daemon_pids())) {
+    if (sandbox::owner_of(nPid) == geteuid()) {
+      anOurs.push_back(nPid);
+    }
+  }
+  const std::string sRoundRobin = sandbox::pids_in_round_robin();
+  if (anOurs.size() > 1) {
+    return std::to_string(anOurs.size()) + " mcastd running: " + daemon_pids();
+  }
+  const std::string sAllowed = anOurs.empty() ? "" : std::to_string(anOurs[0]);
+  for (pid_t nPid : pids_of(sRoundRobin)) {
+    if (std::to_string(nPid) != sAllowed) {
+      return "under SCHED_RR but not the daemon: " + std::to_string(nPid) + " (mcastd: " +
+             daemon_pids() + ")";
+    }
+  }
+  return "";
+}
+
 std::vector<pid_t> pids_of(const std::string& sPids) {
   std::vector<pid_t> anPids;
   std::istringstream xIn(sPids);
@@ -79,8 +100,9 @@ int policy_of(pid_t nPid, int* pnPriority) {
   return sched_getscheduler(nPid);
 }
 
-void plant_fixed_pid_file(const std::string& sText) {
+void plant_fixed_pid_file(const std::string& sText, uid_t nOwner) {
   sandbox::write_file("/run/fixed-pid", sText);
+  (void)(chown("/run/fixed-pid", nOwner, nOwner) < 0);
   sandbox::write_file(sandbox::kPidPath, "");
   mount("/run/fixed-pid", sandbox::kPidPath, "none", MS_BIND, nullptr);
   mount("none", sandbox::kPidPath, "none", MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);

@@ -24,8 +24,12 @@ bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs = 3000);
 int policy_of(pid_t nPid, int* pnPriority = nullptr);
 std::string file_text(const char* pcPath);
 bool file_exists(const char* pcPath);
-// Makes /var/run/mcastd.pid hold sText and refuse every writer.
-void plant_fixed_pid_file(const std::string& sText);
+// What breaks the daemon's promises now, or "": more than one mcastd of
+// this user, or a process other than that one under SCHED_RR.
+std::string daemon_promise_fault();
+// Makes /var/run/mcastd.pid hold sText, owned by nOwner, and refuse every
+// writer.
+void plant_fixed_pid_file(const std::string& sText, uid_t nOwner = 0);
 
 }  // namespace testfw
 

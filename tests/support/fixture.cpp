@@ -1,8 +1,10 @@
 // The fixture of the white-box tests: a fresh sandbox, default log settings
 // and database, and a check that no object list leaked.
+#include "daemon/daemon.h"
 #include "help_control.h"
 #include "journal.h"
 #include "sandbox/sandbox.h"
+#include "support/daemon.h"
 #include "support/framework.h"
 #include "tervane/log.h"
 #include "tervane/tervane.h"
@@ -20,9 +22,27 @@ void SandboxTest::SetUp() {
   platform_journal_clear();
   help_test_fail_allocation(0);
   nLiveAtStart_ = help_test_live();
+  tervane::forget_daemon();
+}
+
+int32_t SandboxTest::handle(SlRequest* pxReq) {
+  const int32_t nRet = sl_mcast_handler(to_call(), pxReq);
+  expect_daemon_promises();
+  return nRet;
+}
+
+void SandboxTest::signal_daemon(int32_t nSignal, const McastConfig* pxCfg) {
+  sl_mcastSignalDaemon(nSignal, pxCfg);
+  expect_daemon_promises();
+}
+
+void SandboxTest::expect_daemon_promises() {
+  const std::string sFault = daemon_promise_fault();
+  EXPECT_EQ(sFault, "") << "the daemon's promises";
 }
 
 void SandboxTest::TearDown() {
+  expect_daemon_promises();
   help_test_fail_allocation(0);
   if (bCheckLeaks_) {
     EXPECT_EQ(help_test_live(), nLiveAtStart_) << "object lists leaked";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tervane/mcast_config.h"
 #include "tervane/records.h"
 
 namespace testfw {
@@ -41,8 +42,17 @@ std::vector<Object> default_objects();
 // Sets one stored value by identifier.
 void set_stored(int16_t nId, const std::string& sValue);
 
-// Resets the sandbox, the log globals, the journal and the database.
+// Resets the sandbox, the log globals, the journal, the database and what
+// the library knows of its daemon. Requests sent through handle() and
+// signal_daemon() are followed by a check of the daemon's promises, and so
+// is the end of every test.
 class SandboxTest : public testing::Test {
+ public:
+  static int32_t handle(SlRequest* pxReq);
+  static void signal_daemon(int32_t nSignal, const McastConfig* pxCfg);
+  // At most one mcastd of this user runs; no other process holds SCHED_RR.
+  static void expect_daemon_promises();
+
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -1,0 +1,56 @@
+#include "system/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tervane::sys {
+
+PathInfo look_at(const char* pcPath) {
+  struct stat xStat = {};
+  if (lstat(pcPath, &xStat) != 0) {
+    return {PathInfo::None, 0, "nothing"};
+  }
+  const mode_t nType = xStat.st_mode & S_IFMT;
+  const uid_t nOwner = xStat.st_uid;
+  switch (nType) {
+    case S_IFREG:
+      return {PathInfo::Regular, nOwner, "file"};
+    case S_IFDIR:
+      return {PathInfo::Directory, nOwner, "directory"};
+    case S_IFIFO:
+      return {PathInfo::Other, nOwner, "FIFO"};
+    case S_IFSOCK:
+      return {PathInfo::Other, nOwner, "socket"};
+    case S_IFLNK:
+      return {PathInfo::Other, nOwner, "link"};
+    default:
+      return {PathInfo::Other, nOwner, "device"};
+  }
+}
+
+bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, uid_t* pnOwner) {
+  pcBuf[0] = '\0';
+  struct stat xBefore = {};
+  if (lstat(pcPath, &xBefore) != 0 || !S_ISREG(xBefore.st_mode)) {
+    return false;
+  }
+  // O_NONBLOCK and the inode check: whatever replaced the file meanwhile is
+  // neither waited on nor read.
+  const int nFd = open(pcPath, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (nFd < 0) {
+    return false;
+  }
+  struct stat xOpened = {};
+  const bool bSame = fstat(nFd, &xOpened) == 0 && S_ISREG(xOpened.st_mode) &&
+                     xOpened.st_ino == xBefore.st_ino && xOpened.st_dev == xBefore.st_dev;
+  const ssize_t nLen = bSame ? read(nFd, pcBuf, unCap - 1) : -1;
+  close(nFd);
+  pcBuf[nLen > 0 ? nLen : 0] = '\0';
+  *pnOwner = xOpened.st_uid;
+  return bSame && nLen >= 0;
+}
+
+bool remove_path(const char* pcPath) { return unlink(pcPath) == 0; }
+
+}  // namespace tervane::sys

@@ -1,0 +1,31 @@
+// What the library asks of the operating system about processes: look at
+// one process, look for one by name, end one, set its scheduling. Each look
+// at one process costs the same whatever else runs; only the search walks
+// the whole process table.
+#ifndef TERVANE_SYSTEM_PROCESS_H
+#define TERVANE_SYSTEM_PROCESS_H
+
+#include <stdint.h>
+#include <sys/types.h>
+
+namespace tervane::sys {
+
+// True when nPid is a live process (not a zombie) called pcName, whose
+// owner then goes into *pnOwner.
+bool is_live(int32_t nPid, const char* pcName, uid_t* pnOwner);
+
+// A live process called pcName owned by nOwner, or 0. Walks /proc.
+int32_t find_live(const char* pcName, uid_t nOwner);
+
+// Sends SIGKILL to nPid.
+void kill_now(int32_t nPid);
+
+// True when nPid runs under SCHED_RR with priority nPriority.
+bool is_round_robin(int32_t nPid, int nPriority);
+
+// Puts nPid under SCHED_RR with priority nPriority.
+void set_round_robin(int32_t nPid, int nPriority);
+
+}  // namespace tervane::sys
+
+#endif
