@@ -287,6 +287,7 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
     testfw::set_stored(3, xCase.pcUserUpstream);
     testfw::set_stored(4, "old0");
     const pid_t nDaemon = running_daemon();
+    platform_journal_clear();
     const Outcome xOut = notify(89, xCase.axParams);
     EXPECT_EQ(xOut.nStatus, 0);
     EXPECT_TRUE(xOut.bHandedBack);
@@ -298,15 +299,29 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
       EXPECT_EQ(testfw::conf_value("mcast_upstream"), xCase.sUpstream);
       EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), xCase.sUpstream);
     }
-    EXPECT_TRUE(testfw::wait_for([&] {
-      return (daemon_journal().find(std::to_string(nDaemon) + " signal 1 SIGHUP") !=
-              std::string::npos) == xCase.bSighup;
-    }));
+    // The library's own signals, as process control saw them: the running
+    // daemon re-reads its file, and stays the only one.
+    EXPECT_EQ(journal().find("scapi_killAll mcastd 1 -> 0") != std::string::npos, xCase.bSighup)
+        << journal();
+    EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos) << journal();
+    EXPECT_EQ(testfw::daemon_pids(), std::to_string(nDaemon));
     if (xCase.bSighup) {
-      EXPECT_NE(daemon_journal().find(std::to_string(nDaemon) + " signal 1 SIGHUP"),
-                std::string::npos);
+      EXPECT_TRUE(testfw::wait_for([&] {
+        return daemon_journal().find(std::to_string(nDaemon) + " signal 1 SIGHUP") !=
+               std::string::npos;
+      }));
+      EXPECT_EQ(testfw::policy_of(nDaemon), SCHED_RR) << "the daemon that stays";
     }
   }
+
+  // No daemon running: the new default WAN that is up starts one.
+  sandbox::reset();
+  testfw::set_stored(3, "");
+  testfw::set_stored(18, "1");
+  notify(89, {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "Up"}});
+  const std::vector<pid_t> anStarted = testfw::pids_of(testfw::daemon_pids());
+  ASSERT_EQ(anStarted.size(), 1U);
+  EXPECT_EQ(testfw::policy_of(anStarted[0]), SCHED_RR);
 
   sandbox::reset();
   testfw::set_stored(3, "");

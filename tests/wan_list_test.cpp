@@ -1,5 +1,6 @@
 // Removing names from comma-separated interface lists, in place.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <string>
 
@@ -62,18 +63,22 @@ TEST_F(WanListTest, FieldSizedListStaysInItsField) {
   EXPECT_EQ(std::string(xCfg.mcast_upstream_wan), std::string(255, 'Z')) << "neighbour untouched";
 }
 
+// Left alone means not written at all: the empty list lies in a read-only
+// page, so any write to it ends the test program.
 TEST_F(WanListTest, NullOrEmptyListIsLeftAloneWithoutTheSplitMessage) {
   unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
+  void* pvPage = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pvPage, MAP_FAILED);
   for (const bool bNull : {true, false}) {
     testfw::syslog_entries().clear();
-    char sEmpty[256] = "";
-    EXPECT_EQ(sl_mcastUpdateWanList(bNull ? nullptr : sEmpty, "eth0"), 0);
+    EXPECT_EQ(sl_mcastUpdateWanList(bNull ? nullptr : static_cast<char*>(pvPage), "eth0"), 0);
     const std::string sLog = testfw::syslog_text();
     EXPECT_NE(sLog.find("Entered the function to update the wan list"), std::string::npos);
     EXPECT_NE(sLog.find("sl_mcastReadBuffer"), std::string::npos);
     EXPECT_EQ(sLog.find("Reading interface and populating"), std::string::npos);
     EXPECT_NE(sLog.find("wan list updation done"), std::string::npos);
   }
+  munmap(pvPage, 4096);
 }
 
 }  // namespace
