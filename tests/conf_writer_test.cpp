@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
@@ -129,17 +130,40 @@ TEST_F(ConfWriterTest, TextsStopBeforeCharactersThatBreakTheFile) {
       {"\"", ""},
       {"eth0\nx", "eth0"},
       {"eth0,ptm0", "eth0,ptm0"},
+      // The file is sourced by scripts: no command, no escaped quote.
+      {"eth0$(id)", "eth0"},
+      {"`id`", ""},
+      {"eth0\\", "eth0"},
+      {"a\\\"b", "a"},
   };
-  for (const auto& xCase : axCases) {
-    SCOPED_TRACE(xCase.pcValue);
-    McastConfig xCfg = {};
-    snprintf(xCfg.mcast_upstream, sizeof(xCfg.mcast_upstream), "%s", xCase.pcValue);
-    ASSERT_EQ(sl_mcastSetParamToConf(&xCfg), 0);
-    std::string sExpected = kClearedFile;
-    sExpected.replace(sExpected.find("mcast_upstream=\"\""), 17,
-                      std::string("mcast_upstream=\"") + xCase.pcWritten + "\"");
-    EXPECT_EQ(file_text(sandbox::kConfPath), sExpected);
+  using Field = char(McastConfig::*)[TERVANE_SETTING_SIZE];
+  const std::pair<const char*, Field> axFields[] = {
+      {"mcast_grp_entries", &McastConfig::mcast_grp_entries},
+      {"mcast_upstream", &McastConfig::mcast_upstream},
+      {"mcast_upstream_wan", &McastConfig::mcast_upstream_wan},
+      {"mcast_downstream", &McastConfig::mcast_downstream},
+  };
+  for (const auto& [pcKey, pField] : axFields) {
+    for (const auto& xCase : axCases) {
+      SCOPED_TRACE(std::string(pcKey) + " = " + xCase.pcValue);
+      McastConfig xCfg = {};
+      snprintf(xCfg.*pField, sizeof(xCfg.*pField), "%s", xCase.pcValue);
+      ASSERT_EQ(sl_mcastSetParamToConf(&xCfg), 0);
+      const std::string sEmpty = std::string(pcKey) + "=\"\"";
+      std::string sExpected = kClearedFile;
+      sExpected.replace(sExpected.find("\n" + sEmpty) + 1, sEmpty.size(),
+                        std::string(pcKey) + "=\"" + xCase.pcWritten + "\"");
+      EXPECT_EQ(file_text(sandbox::kConfPath), sExpected);
+    }
   }
+}
+
+TEST_F(ConfWriterTest, NoRecordWritesNothing) {
+  sandbox::write_file(sandbox::kConfPath, "old");
+  EXPECT_EQ(sl_mcastSetParamToConf(nullptr), -1);
+  EXPECT_EQ(file_text(sandbox::kConfPath), "old");
+  EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "0");
+  EXPECT_EQ(file_text(sandbox::kMldSwitch), "0");
 }
 
 // The writer is exported: a caller may hand it texts that fill their fields

@@ -121,6 +121,21 @@ TEST_F(ModifyTest, ValuesAreRangeTestedAndStored) {
   }
 }
 
+// The daemon's file is sourced by scripts: no text setting may carry a
+// command or an escape into it.
+TEST_F(ModifyTest, TextsWithShellCharactersAreRefused) {
+  for (const int16_t nId : std::initializer_list<int16_t>{2, 3, 4, 5}) {
+    for (const char* pcValue : {"eth0$(id)", "$HOME", "`id`", "eth0\\", "a\\b"}) {
+      SCOPED_TRACE(testing::Message() << "id " << nId << " value [" << pcValue << "]");
+      sandbox::reset();
+      const Answer xAnswer = modify({{kIgmp, {{nId, "Param", pcValue}}}});
+      EXPECT_EQ(xAnswer.nStatus, -217);
+      EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
+      EXPECT_EQ(describe(xAnswer.axObjects), std::string(kIgmp) + "{-217:Param=" + kBadChar + "};");
+    }
+  }
+}
+
 TEST_F(ModifyTest, RejectedValueAfterAValidOneReplacesEveryObject) {
   const Answer xAnswer = modify({{kTop, {{3, "UpStreamIntrf", "ppp0"}}},
                                  {kIgmp,

@@ -139,7 +139,8 @@ int32_t replace_conf_file(const McastConfig& xCfg) {
 
 extern "C" int32_t sl_mcastSetParamToConf(const McastConfig* pxCfg) noexcept {
   MCAST_DEBUG("MCAST >> Entered \n");
-  if (replace_conf_file(*pxCfg) != SL_STATUS_OK) {
+  // Exported: a caller may pass no record at all.
+  if (pxCfg == nullptr || replace_conf_file(*pxCfg) != SL_STATUS_OK) {
     return SL_STATUS_FAIL;
   }
   MCAST_DEBUG("MCAST >> mcast config update done \n");
