@@ -234,13 +234,23 @@ int show_status(const Database& xDb) {
   const bool bWantDaemon =
       xWant.at("mcast_igmp_snooping_status") == "1" || xWant.at("mcast_igmp_proxy_status") == "1" ||
       xWant.at("mcast_mld_snooping_status") == "1" || xWant.at("mcast_mld_proxy_status") == "1";
-  const bool bHaveDaemon = !xNow.sPids.empty();
-  printf("  %-42s %-16s %-16s%s\n", "daemon", bWantDaemon ? "running" : "not needed",
-         bHaveDaemon ? "running" : "not running", bWantDaemon == bHaveDaemon ? "" : "  <- differs");
-  nDiffs += bWantDaemon == bHaveDaemon ? 0 : 1;
+  std::vector<std::string> asPids;
   std::istringstream xPids(xNow.sPids);
   for (std::string sPid; xPids >> sPid;) {
-    printf("    %s\n", daemon_line(sPid).c_str());
+    asPids.push_back(sPid);
+  }
+  const char* pcHave = asPids.empty() ? "not running" : asPids.size() == 1 ? "running" : "several";
+  const bool bSame = bWantDaemon ? asPids.size() == 1 : asPids.empty();
+  printf("  %-42s %-16s %-16s%s\n", "daemon", bWantDaemon ? "running" : "not needed", pcHave,
+         bSame ? "" : asPids.size() > 1 ? "  <- more than one mcastd" : "  <- differs");
+  nDiffs += bSame ? 0 : 1;
+  for (const std::string& sPid : asPids) {
+    const pid_t nPid = static_cast<pid_t>(atoi(sPid.c_str()));
+    struct sched_param xParam = {};
+    const bool bRoundRobin = sched_getscheduler(nPid) == SCHED_RR &&
+                             sched_getparam(nPid, &xParam) == 0 && xParam.sched_priority == 1;
+    printf("    %s%s\n", daemon_line(sPid).c_str(), bRoundRobin ? "" : "  <- not SCHED_RR 1");
+    nDiffs += bRoundRobin ? 0 : 1;
   }
   printf("  %d difference%s\n", nDiffs, nDiffs == 1 ? "" : "s");
   return nDiffs;
