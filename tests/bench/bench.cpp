@@ -1,18 +1,24 @@
-// Time per request of each operation, beside the floor that no
-// implementation can avoid: the framework building its database answer,
-// and the 28 lines and two switches written with one write each. Runs in
-// the sandbox; only the restart rows have a daemon, beside a floor of their
-// own that restarts it by hand.
+// Time per request of each operation, beside the floor that a sound
+// implementation cannot go below: the framework building its database
+// answer, the 28 lines written to a new file that replaces the old one
+// (exclusive create, write, close, rename), the two switches, and a look at
+// the pid file. Runs in the sandbox; only the restart rows have a daemon,
+// beside a floor of their own that restarts it by hand. The rows ending in
+// /1000 run with a thousand idle processes beside the library, as a
+// gateway's process table holds a few hundred.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sandbox/sandbox.h"
 #include "support/framework.h"
@@ -39,8 +45,35 @@ void write_all(const char* pcPath, const char* pcText, size_t unLen) {
   }
 }
 
-// What every change must do: the same database answer, then the file and
-// the switches, one write each.
+// Idle processes for as long as it lives: they only wait to be killed.
+class IdleCrowd {
+ public:
+  explicit IdleCrowd(int64_t nCount) {
+    for (int64_t i = 0; i < nCount; ++i) {
+      const pid_t nPid = fork();
+      if (nPid == 0) {
+        for (;;) {
+          pause();
+        }
+      }
+      anPids_.push_back(nPid);
+    }
+  }
+  ~IdleCrowd() {
+    for (pid_t nPid : anPids_) {
+      kill(nPid, SIGKILL);
+      waitpid(nPid, nullptr, 0);
+    }
+  }
+  IdleCrowd(const IdleCrowd&) = delete;
+  IdleCrowd& operator=(const IdleCrowd&) = delete;
+
+ private:
+  std::vector<pid_t> anPids_;
+};
+
+// What every change must do: the same database answer, the file replaced
+// whole, the switches, and the pid file looked at.
 void floor_work(const char* pcSwitch) {
   ObjList* pxList = testfw::make_list({});
   testfw::to_call()->pfnDbGet(pxList, nullptr, "Device.X_VENDOR_COM_Mcast", 4, 0);
@@ -51,18 +84,27 @@ void floor_work(const char* pcSwitch) {
     unLen += static_cast<size_t>(snprintf(sFile + unLen, sizeof(sFile) - unLen,
                                           "mcast_setting_number_%02d=\"%d\"\n", i, 125));
   }
-  write_all(sandbox::kConfPath, sFile, unLen);
+  char sTemp[] = "/tmp/mcast.conf.XXXXXX";
+  const int nFd = mkostemp(sTemp, O_CLOEXEC);
+  if (nFd >= 0) {
+    benchmark::DoNotOptimize(write(nFd, sFile, unLen));
+    close(nFd);
+    rename(sTemp, sandbox::kConfPath);
+  }
   write_all(sandbox::kIgmpSwitch, pcSwitch, 1);
   write_all(sandbox::kMldSwitch, pcSwitch, 1);
+  struct stat xStat = {};
+  benchmark::DoNotOptimize(lstat(sandbox::kPidPath, &xStat));
 }
 
 void BM_Floor(benchmark::State& xState) {
   fresh_state();
+  const IdleCrowd xCrowd(xState.range(0));
   for (auto _ : xState) {
     floor_work("0");
   }
 }
-BENCHMARK(BM_Floor);
+BENCHMARK(BM_Floor)->Arg(0)->Arg(1000);
 
 // The daemon's pid as its pid file names it, or 0.
 pid_t pid_in_file() {
@@ -105,6 +147,7 @@ void restart_state() {
 // file.
 void BM_RestartFloor(benchmark::State& xState) {
   restart_state();
+  const IdleCrowd xCrowd(xState.range(0));
   for (auto _ : xState) {
     floor_work("1");
     const pid_t nOld = pid_in_file();
@@ -118,21 +161,23 @@ void BM_RestartFloor(benchmark::State& xState) {
     });
   }
 }
-BENCHMARK(BM_RestartFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestartFloor)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A modify that restarts the running daemon.
 void BM_RestartRequest(benchmark::State& xState) {
   restart_state();
+  const IdleCrowd xCrowd(xState.range(0));
   const testfw::Operation& xModify = modify_op();
   for (auto _ : xState) {
     benchmark::DoNotOptimize(
         testfw::send(sl_mcast_handler, xModify, [](const std::function<void()>& fn) { fn(); }));
   }
 }
-BENCHMARK(BM_RestartRequest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestartRequest)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_Request(benchmark::State& xState, const testfw::Operation* pxOp) {
   fresh_state();
+  const IdleCrowd xCrowd(xState.range(0));
   for (auto _ : xState) {
     benchmark::DoNotOptimize(
         testfw::send(sl_mcast_handler, *pxOp, [](const std::function<void()>& fn) { fn(); }));
@@ -146,7 +191,10 @@ void register_requests() {
     if (sName == "modify snooping on" || sName == "notify default wan change") {
       continue;
     }
-    benchmark::RegisterBenchmark(("BM_Request/" + sName).c_str(), BM_Request, &xOp);
+    benchmark::RegisterBenchmark(("BM_Request/" + sName).c_str(), BM_Request, &xOp)->Arg(0);
+    if (sName == "modify") {
+      benchmark::RegisterBenchmark(("BM_Request/" + sName).c_str(), BM_Request, &xOp)->Arg(1000);
+    }
   }
 }
 
@@ -164,18 +212,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const double dFloor = xTimes_["BM_Floor"];
     printf("\n%-40s %12s %8s\n", "request", "ns", "x floor");
     for (const auto& [sName, dTime] : xTimes_) {
-      if (sName.rfind("BM_Restart", 0) != 0) {
-        printf("%-40s %12.0f %8.2f\n", sName.c_str(), dTime, dTime / dFloor);
-      }
-    }
-    // The restart rows are timed in microseconds, beside their own floor.
-    const double dRestartFloor = xTimes_["BM_RestartFloor"];
-    for (const char* pcName : {"BM_RestartFloor", "BM_RestartRequest"}) {
-      printf("%-40s %12.0f %8.2f\n", pcName, xTimes_[pcName] * 1000,
-             xTimes_[pcName] / dRestartFloor);
+      // "NAME/IDLE": beside the floor with as many idle processes; the
+      // restart rows, timed in microseconds, beside their own floor.
+      const std::string sIdle = sName.substr(sName.rfind('/'));
+      const bool bRestart = sName.rfind("BM_Restart", 0) == 0;
+      const double dFloor = xTimes_[(bRestart ? "BM_RestartFloor" : "BM_Floor") + sIdle];
+      printf("%-40s %12.0f %8.2f\n", sName.c_str(), bRestart ? dTime * 1000 : dTime,
+             dTime / dFloor);
     }
   }
 
