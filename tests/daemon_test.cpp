@@ -157,8 +157,9 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
     EXPECT_NE(anPids[0], nOld) << "a new daemon";
     EXPECT_EQ(testfw::policy_of(anPids[0]) == SCHED_RR, xCase.eRr == Rr::New);
     const std::string sLog = testfw::syslog_text();
-    EXPECT_EQ(sLog.find("MCAST >> mcastd did not write its pid file in time\n") != std::string::npos,
-              xCase.eRr == Rr::Nobody)
+    EXPECT_EQ(
+        sLog.find("MCAST >> mcastd did not write its pid file in time\n") != std::string::npos,
+        xCase.eRr == Rr::Nobody)
         << sLog;
     EXPECT_EQ(sLog.find("MCAST >> mcastd did not stop on signal 2: killed\n") != std::string::npos,
               xCase.bKilled)

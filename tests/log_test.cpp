@@ -51,12 +51,13 @@ TEST_F(LogTest, GatePassesByLevelAndSink) {
     unlibtervaneLogLevel = xCase.unLevel;
     unlibtervaneLogType = xCase.unMask;
     syslog_entries().clear();
-    const std::string sOut = capture_stdout([&] { TERVANE_LOG(xCase.unMessage, "MCAST >> Failed to open file :%s  \n", "gate");
-    });
+    const std::string sOut = capture_stdout(
+        [&] { TERVANE_LOG(xCase.unMessage, "MCAST >> Failed to open file :%s  \n", "gate"); });
     ASSERT_EQ(syslog_entries().size(), xCase.bSyslog ? 1U : 0U);
     if (xCase.bSyslog) {
       EXPECT_EQ(syslog_entries()[0].nPriority, xCase.unMessage);
-      EXPECT_NE(syslog_entries()[0].sText.find("}:MCAST >> Failed to open file :gate  \n"), std::string::npos);
+      EXPECT_NE(syslog_entries()[0].sText.find("}:MCAST >> Failed to open file :gate  \n"),
+                std::string::npos);
     }
     EXPECT_EQ(sOut.find(":gate  \n") != std::string::npos, xCase.bStdout) << sOut;
   }
@@ -136,7 +137,8 @@ TEST_F(LogTest, BothSinksGetTheMessageSyslogFirst) {
   });
   ASSERT_EQ(unSyslogBefore, 1U);
   EXPECT_EQ(syslog_entries()[0].nPriority, 3);
-  EXPECT_NE(syslog_entries()[0].sText.find("libtervane{sl_mcastSetParamToConf, "), std::string::npos);
+  EXPECT_NE(syslog_entries()[0].sText.find("libtervane{sl_mcastSetParamToConf, "),
+            std::string::npos);
   EXPECT_NE(sOut.find("[ERROR] libtervane{sl_mcastSetParamToConf, "), std::string::npos);
   EXPECT_NE(sOut.find("}:MCAST >> Failed to open file :/tmp/mcast.conf  \n"), std::string::npos);
 }

@@ -28,7 +28,9 @@ TERVANE_EXPORT extern uint16_t unlibtervaneLogType;
 /* Serves one request; the outcome is in pxReq->nStatus, also returned. */
 TERVANE_EXPORT int32_t sl_mcast_handler(SlToCall* pxToCall, SlRequest* pxReq) TERVANE_NOEXCEPT;
 
-/* Writes /tmp/mcast.conf and the bridge's snooping switches from pxCfg. */
+/* Writes /tmp/mcast.conf and the bridge's snooping switches from pxCfg: 0, or
+ * -1 when pxCfg is null or the file could not be replaced (switches then
+ * untouched). */
 TERVANE_EXPORT int32_t sl_mcastSetParamToConf(const McastConfig* pxCfg) TERVANE_NOEXCEPT;
 
 #ifdef __cplusplus

@@ -242,7 +242,9 @@ int show_status(const Database& xDb) {
   const char* pcHave = asPids.empty() ? "not running" : asPids.size() == 1 ? "running" : "several";
   const bool bSame = bWantDaemon ? asPids.size() == 1 : asPids.empty();
   printf("  %-42s %-16s %-16s%s\n", "daemon", bWantDaemon ? "running" : "not needed", pcHave,
-         bSame ? "" : asPids.size() > 1 ? "  <- more than one mcastd" : "  <- differs");
+         bSame               ? ""
+         : asPids.size() > 1 ? "  <- more than one mcastd"
+                             : "  <- differs");
   nDiffs += bSame ? 0 : 1;
   for (const std::string& sPid : asPids) {
     const pid_t nPid = static_cast<pid_t>(atoi(sPid.c_str()));

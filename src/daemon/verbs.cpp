@@ -18,8 +18,6 @@
 
 namespace {
 
-using tervane::is_our_daemon;
-
 // How long a daemon has to exit after SIGINT, and a new one to write its
 // pid file; how long SIGKILL takes at most.
 constexpr int64_t kDaemonWaitMs = 1000;
@@ -63,13 +61,13 @@ void stop(int32_t nRunning) {
 void clear_pid_path() {
   const tervane::sys::PathInfo xAt = tervane::sys::look_at(tervane::kPidPath);
   const bool bOurFile = xAt.eKind == tervane::sys::PathInfo::Regular && xAt.nOwner == geteuid();
-  if (xAt.eKind == tervane::sys::PathInfo::None ||
-      xAt.eKind == tervane::sys::PathInfo::Directory || bOurFile) {
+  if (xAt.eKind == tervane::sys::PathInfo::None || xAt.eKind == tervane::sys::PathInfo::Directory ||
+      bOurFile) {
     return;
   }
   if (tervane::sys::remove_path(tervane::kPidPath)) {
-    const char* pcWhat = xAt.eKind == tervane::sys::PathInfo::Regular ? "file of another user"
-                                                                       : xAt.pcKind;
+    const char* pcWhat =
+        xAt.eKind == tervane::sys::PathInfo::Regular ? "file of another user" : xAt.pcKind;
     MCAST_ERROR("MCAST >> Removed a %s at %s so that mcastd can write its pid file\n", pcWhat,
                 tervane::kPidPath);
   }

@@ -76,7 +76,8 @@ int32_t find_live(const char* pcName, uid_t nOwner) {
   }
   alignas(8) char aBuf[1024];
   int32_t nFound = 0;
-  for (long nGot = 0; nFound == 0 && (nGot = syscall(SYS_getdents64, nFd, aBuf, sizeof(aBuf))) > 0;) {
+  for (long nGot = 0;
+       nFound == 0 && (nGot = syscall(SYS_getdents64, nFd, aBuf, sizeof(aBuf))) > 0;) {
     // struct linux_dirent64: d_ino (8), d_off (8), d_reclen (2), d_type (1), d_name.
     for (long nAt = 0; nFound == 0 && nAt < nGot;) {
       uint16_t unRecLen = 0;

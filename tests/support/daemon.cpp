@@ -71,8 +71,8 @@ std::string daemon_promise_fault() {
   const std::string sAllowed = anOurs.empty() ? "" : std::to_string(anOurs[0]);
   for (pid_t nPid : pids_of(sRoundRobin)) {
     if (std::to_string(nPid) != sAllowed) {
-      return "under SCHED_RR but not the daemon: " + std::to_string(nPid) + " (mcastd: " +
-             daemon_pids() + ")";
+      return "under SCHED_RR but not the daemon: " + std::to_string(nPid) +
+             " (mcastd: " + daemon_pids() + ")";
     }
   }
   return "";

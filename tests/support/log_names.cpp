@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace testfw {
@@ -57,7 +58,8 @@ constexpr Message kMessages[] = {
     {"sl_mcastSetErrorResp", "Return with %d\n"},
     {"sl_mcast_notify", "MCAST >> NOTIFY function\n"},
     {"sl_mcast_notify", "MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_UP \n"},
-    {"sl_mcast_notify", "MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_DOWN/NOTIFY_WAN_UP id:%d\n"},
+    {"sl_mcast_notify",
+     "MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_DOWN/NOTIFY_WAN_UP id:%d\n"},
     {"sl_mcast_notify", "MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_CHANGE \n"},
     {"sl_mcast_notify", "MCAST >> Received Notifcation NOTIFY_WAN_DEL/NOTIFY_WAN_DOWN- id:%d \n"},
     {"sl_mcast_notify", "MCAST >> Received Notifcation NOTIFY_BRIDGE_DEL- id:%d \n"},
@@ -108,12 +110,9 @@ std::string plain(std::string_view svFormat) {
 
 bool logs_under(const char* pcText, const char* pcName) {
   const std::string sText = plain(pcText);
-  for (const Message& xMessage : kMessages) {
-    if (xMessage.svText == sText && strcmp(xMessage.pcName, pcName) == 0) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(kMessages, [&](const Message& xMessage) {
+    return xMessage.svText == sText && strcmp(xMessage.pcName, pcName) == 0;
+  });
 }
 
 std::string log_name_fault(const char* pcFormat, const char* pcName) {
