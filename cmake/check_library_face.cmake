@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Fails when the shipped library needs the C++ runtime, exports anything but
 # its public names or runs code at load time. Run after every link, and as a
 # test.

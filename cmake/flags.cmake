@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Flag bundles: every target says which of them it uses.
 
 # Warnings for our own code; errors with TERVANE_WERROR. clang before 14
@@ -11,10 +12,13 @@ target_compile_options(tervane_warnings INTERFACE
   $<$<BOOL:${TERVANE_WERROR}>:-Werror>)
 
 # What the shipped library may use: no exceptions, no RTTI, nothing exported
-# unless marked.
+# unless marked. No path of the build machine reaches it (__FILE__, debug
+# information): two builds from two folders give the same library.
 add_library(tervane_embedded INTERFACE)
 target_compile_options(tervane_embedded INTERFACE
   -fvisibility=hidden
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+  -ffile-prefix-map=${PROJECT_BINARY_DIR}/=
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fvisibility-inlines-hidden -fno-threadsafe-statics>)
 
 # Sanitizer builds: TERVANE_SANITIZE lists the sanitizers, e.g.

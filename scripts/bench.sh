@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The speed of each request beside its floor (Release build, in the sandbox).
 set -euo pipefail
 cd "$(dirname "$0")/.."

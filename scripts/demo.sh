@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The main job: builds the library and the stand-in framework, then runs the
 # demo scenario in a private sandbox, from a fresh database.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds libtervane the way a firmware build system does, and uses it as a
 # framework would:
 #   1. the stand-in platform, built once for MIPS, copied as three files into

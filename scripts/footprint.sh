@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Footprint of the shipped library, for the host's Release build and the
 # MIPS build: stripped size, NEEDED entries, exports, and the stack and heap
 # of each operation. Fails on an unexpected export or NEEDED entry, on heap

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The request fuzzer for a bounded time (seconds, default 60), starting from
 # the seed corpus in tests/fuzz/corpus. New inputs go to build/fuzz/corpus,
 # a failing one to build/fuzz/crash-*.

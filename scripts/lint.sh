@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # clang-format and clang-tidy over our own code; fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,6 +8,12 @@ tervane_need "${TERVANE_BASE_PACKAGES[@]}" clang-format-14 clang-tidy-14
 mapfile -t files < <(git ls-files 'src/*.cpp' 'src/*.h' 'include/*.h' 'platform/*.cpp' \
   'platform/*.h' 'tests/*.cpp' 'tests/*.h')
 clang-format-14 --dry-run --Werror "${files[@]}"
+# Every file of ours names its licence in its first lines.
+unlicensed=$(git ls-files | grep -Ev '^(tests/fuzz/corpus/|LICENSE$|README.md$|CMakePresets.json$|.gitignore$)' |
+  while read -r file; do
+    head -n 2 "$file" | grep -q 'SPDX-License-Identifier: Apache-2.0' || echo "$file"
+  done)
+[ -z "$unlicensed" ] || { echo "no SPDX line: $unlicensed"; exit 1; }
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep '\.cpp$')

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The library alone, built by every compiler we support at every build
 # type, warnings as errors, with the face check that runs after each link.
 # The stand-in platform is all it links against.

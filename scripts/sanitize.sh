@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The whole suite under AddressSanitizer (with its leak checker) and
 # UndefinedBehaviorSanitizer, then once under valgrind.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Sourced by the other scripts: installs what a fresh Debian machine lacks.
 # Usage: tervane_need PACKAGE...
 tervane_need() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The whole test suite: the lint; Debug and Release builds run by CTest; the
 # MIPS build run by CTest under qemu-mips; the install of both; the
 # firmware-style build and its consumers; the compiler matrix; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The daemon's file and the bridge switches as sl_mcastSetParamToConf
 // writes them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Daemon control, run for real against the stand-in daemon in the sandbox.
 #include "daemon/daemon.h"
 

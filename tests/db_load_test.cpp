@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loading the stored settings: identifiers to fields, conversions, order,
 // failures.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The handler: one operation per request, chosen by the first set bit of
 // 4, 8, 1, 2 and 16; the framework's log setting; get and uninitialise.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The error answer of a failed modify: one error object per request object,
 // and the request left untouched when the answer cannot be built.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs tervane-host through states its status must call wrong: a second
 # mcastd started by hand beside the library's, and a daemon left running
 # when every switch is off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Initialise: the stored settings reach the file and the switches; no daemon
 // is started.
 #include <gtest/gtest.h>

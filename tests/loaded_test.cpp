@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shipped library as the framework meets it: opened with dlopen, found
 // by its unmangled names, and driven through its one entry point.
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Operations split into helpers still log under the operation's own name:
 // an integrator filters the log by it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The log gate: levels and sinks, and the exact form of a standard-output
 // line. The messages are the writer's own, under its name, as every line
 // the library logs must be.

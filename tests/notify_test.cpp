@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Notifications end to end: which list goes back, what the file holds and
 // what the daemon saw.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stand-in object-list library as the library relies on it, and the two
 // helpers built on it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Odd things at the fixed paths and a /tmp that fills or turns read-only,
 // met by a modify that restarts a running daemon. Each request returns; the
 // daemon's file is the old one byte for byte or the new one whole; nothing

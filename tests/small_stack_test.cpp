@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every operation of the shipped library fits a 16 KiB stack: the framework
 // may serve requests on small threads.
 #include "support/small_stack.h"

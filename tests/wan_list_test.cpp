@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Removing names from comma-separated interface lists, in place.
 #include <gtest/gtest.h>
 #include <sys/mman.h>

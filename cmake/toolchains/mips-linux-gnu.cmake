@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # 32-bit big-endian MIPS Linux, the gateway's target, with Debian's cross
 # toolchain. Programs built here run under qemu-mips with the cross sysroot.
 set(CMAKE_SYSTEM_NAME Linux)

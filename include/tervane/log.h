@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The log gate: every message of the library passes here. The level is tested
 // before anything else, so a message that is off costs one comparison and
 // formats nothing. C++, for the library's own code; not installed.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Object and parameter lists shared with the framework's object-list library.
  * Both are circular around a head node that is no member; a walk follows next
  * links from the head's next until it reaches the head again. */

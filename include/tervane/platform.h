@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* What the library expects of the platform it plugs into: the object-list
  * library, process control and the multicast functional library. */
 #ifndef TERVANE_PLATFORM_H

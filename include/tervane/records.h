@@ -1,5 +1,6 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* The framework's records, shared by layout. Offsets in the comments are those
- * of the 32-bit gateway, checked where pointers are four bytes wide. */
+ * of the 32-bit gateway. */
 #ifndef TERVANE_RECORDS_H
 #define TERVANE_RECORDS_H
 
@@ -64,30 +65,45 @@ enum {
   SL_STATUS_DB_LOAD_FAILED = -251
 };
 
-#if defined(__SIZEOF_POINTER__) && __SIZEOF_POINTER__ == 4
-#ifdef __cplusplus
-#define TERVANE_OFFSET_CHECK(c, m) static_assert(c, m)
+/* The layouts, checked for both pointer widths: the gateway's 32 bits (the
+ * offsets in the comments above) and 64 bits. A compiler with neither C11
+ * nor C++11 gets an array whose size turns negative. */
+#if defined(__cplusplus) && __cplusplus >= 201103L
+#define TERVANE_CHECK(c, m) static_assert(c, m)
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#define TERVANE_CHECK(c, m) _Static_assert(c, m)
 #else
-#define TERVANE_OFFSET_CHECK(c, m) _Static_assert(c, m)
+#define TERVANE_CHECK_NAME2(line) tervane_layout_check_##line
+#define TERVANE_CHECK_NAME(line) TERVANE_CHECK_NAME2(line)
+#define TERVANE_CHECK(c, m) typedef char TERVANE_CHECK_NAME(__LINE__)[(c) ? 1 : -1]
 #endif
-TERVANE_OFFSET_CHECK(offsetof(SlToCall, pfnGetLogSetting) == 16, "SlToCall layout");
-TERVANE_OFFSET_CHECK(offsetof(SlToCall, pfnDbGet) == 20, "SlToCall layout");
-TERVANE_OFFSET_CHECK(offsetof(SlRequest, unOps) == 4, "SlRequest layout");
-TERVANE_OFFSET_CHECK(offsetof(SlRequest, pxObjList) == 12, "SlRequest layout");
-TERVANE_OFFSET_CHECK(offsetof(SlRequest, unNotifyId) == 20, "SlRequest layout");
-TERVANE_OFFSET_CHECK(offsetof(SlRequest, pxParamList) == 28, "SlRequest layout");
-TERVANE_OFFSET_CHECK(offsetof(SlRequest, nStatus) == 32, "SlRequest layout");
-TERVANE_OFFSET_CHECK(offsetof(SlDescriptor, ppcSupported) == 12, "_sl_id layout");
-TERVANE_OFFSET_CHECK(offsetof(SlDescriptor, ppcDepends) == 20, "_sl_id layout");
-TERVANE_OFFSET_CHECK(offsetof(SlDescriptor, aunWord28) == 28, "_sl_id layout");
-TERVANE_OFFSET_CHECK(offsetof(SlDescriptor, punNotify) == 44, "_sl_id layout");
-TERVANE_OFFSET_CHECK(offsetof(SlDescriptor, unWord52) == 52, "_sl_id layout");
-TERVANE_OFFSET_CHECK(sizeof(SlDescriptor) == 56, "_sl_id is fourteen words");
-TERVANE_OFFSET_CHECK(offsetof(ParamList, nParamId) == 1280, "ParamList layout");
-TERVANE_OFFSET_CHECK(offsetof(ObjList, unFlags) == 260, "ObjList layout");
-TERVANE_OFFSET_CHECK(offsetof(ObjList, xParamList) == 264, "ObjList layout");
-#undef TERVANE_OFFSET_CHECK
+#if defined(__SIZEOF_POINTER__) && __SIZEOF_POINTER__ == 4
+#define TERVANE_AT(at32, at64) (at32)
+#elif defined(__SIZEOF_POINTER__) && __SIZEOF_POINTER__ == 8
+#define TERVANE_AT(at32, at64) (at64)
 #endif
+#ifdef TERVANE_AT
+TERVANE_CHECK(offsetof(SlToCall, pfnGetLogSetting) == TERVANE_AT(16, 32), "SlToCall layout");
+TERVANE_CHECK(offsetof(SlToCall, pfnDbGet) == TERVANE_AT(20, 40), "SlToCall layout");
+TERVANE_CHECK(offsetof(SlRequest, unOps) == 4, "SlRequest layout");
+TERVANE_CHECK(offsetof(SlRequest, pxObjList) == TERVANE_AT(12, 16), "SlRequest layout");
+TERVANE_CHECK(offsetof(SlRequest, unNotifyId) == TERVANE_AT(20, 28), "SlRequest layout");
+TERVANE_CHECK(offsetof(SlRequest, pxParamList) == TERVANE_AT(28, 40), "SlRequest layout");
+TERVANE_CHECK(offsetof(SlRequest, nStatus) == TERVANE_AT(32, 48), "SlRequest layout");
+TERVANE_CHECK(offsetof(SlDescriptor, ppcSupported) == TERVANE_AT(12, 16), "_sl_id layout");
+TERVANE_CHECK(offsetof(SlDescriptor, ppcDepends) == TERVANE_AT(20, 32), "_sl_id layout");
+TERVANE_CHECK(offsetof(SlDescriptor, aunWord28) == TERVANE_AT(28, 44), "_sl_id layout");
+TERVANE_CHECK(offsetof(SlDescriptor, punNotify) == TERVANE_AT(44, 64), "_sl_id layout");
+TERVANE_CHECK(offsetof(SlDescriptor, unWord52) == TERVANE_AT(52, 76), "_sl_id layout");
+TERVANE_CHECK(sizeof(SlDescriptor) == TERVANE_AT(56, 80), "_sl_id is fourteen fields");
+TERVANE_CHECK(offsetof(ParamList, nParamId) == 1280, "ParamList layout");
+TERVANE_CHECK(offsetof(ObjList, unFlags) == 260, "ObjList layout");
+TERVANE_CHECK(offsetof(ObjList, xParamList) == 264, "ObjList layout");
+#undef TERVANE_AT
+#endif
+#undef TERVANE_CHECK
+#undef TERVANE_CHECK_NAME
+#undef TERVANE_CHECK_NAME2
 
 #ifdef __cplusplus
 }

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* The library's exported face, as the framework finds it. */
 #ifndef TERVANE_TERVANE_H
 #define TERVANE_TERVANE_H
@@ -7,9 +8,19 @@
 #include "tervane/mcast_config.h"
 #include "tervane/records.h"
 
+/* The library's version, as its build names it (checked at configure). */
+#define TERVANE_VERSION_MAJOR 1
+#define TERVANE_VERSION_MINOR 0
+#define TERVANE_VERSION_PATCH 0
+#define TERVANE_VERSION_STRING "1.0.0"
+
 #ifdef __cplusplus
 extern "C" {
+#endif
+#if defined(__cplusplus) && __cplusplus >= 201103L
 #define TERVANE_NOEXCEPT noexcept
+#elif defined(__cplusplus)
+#define TERVANE_NOEXCEPT throw()
 #else
 #define TERVANE_NOEXCEPT
 #endif

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stand-in multicast functional library: records that it was called.
 #include "journal.h"
 #include "tervane/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stand-in framework's configuration database: one value per parameter
 // of the model, kept in a small text file between runs.
 #ifndef TERVANE_HOST_DATABASE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // tervane-host: a small stand-in for the gateway's service framework. It
 // loads libtervane.so as the framework does, keeps the multicast database in
 // a text file, and sends the library requests from its command line or a

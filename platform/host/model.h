@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The data model the stand-in framework keeps for the library: every
 // parameter of Device.X_VENDOR_COM_Mcast and its two children, with its
 // identifier, a default, and the line of /tmp/mcast.conf it ends up in.

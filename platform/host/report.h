@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the library left behind after a request, and the stored settings
 // beside the applied ones.
 #ifndef TERVANE_HOST_REPORT_H

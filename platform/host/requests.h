@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Turns request lines into requests to the loaded library and reports what
 // each did.
 #ifndef TERVANE_HOST_REQUESTS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #define TERVANE_JOURNAL_DEFINE
 #include "journal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A journal of what the stand-ins were asked to do, for tests and the host
 // to read back. The stand-in libraries reach it through a weak reference:
 // a program that links the journal (and exports it) fills it in, any other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stand-in multicast daemon. Started as the library starts it
 // ("mcastd -b -c FILE"), it writes its pid file, reads its file and records
 // what it read and every signal it gets in a journal that tests and the host

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stand-in object-list library: circular lists around a head, every node
 // from help_calloc so that tests can fail any allocation.
 #include <stdlib.h>

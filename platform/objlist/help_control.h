@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test controls of the stand-in object-list library.
 #ifndef TERVANE_HELP_CONTROL_H
 #define TERVANE_HELP_CONTROL_H

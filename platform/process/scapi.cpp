@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stand-in process control: signal processes by name, run a command line
 // through /bin/sh and return when the shell returns, as a gateway's does.
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test controls of the stand-in process control.
 #ifndef TERVANE_SCAPI_CONTROL_H
 #define TERVANE_SCAPI_CONTROL_H

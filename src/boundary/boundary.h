@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Operations of the service boundary that the dispatch calls.
 #ifndef TERVANE_BOUNDARY_H
 #define TERVANE_BOUNDARY_H

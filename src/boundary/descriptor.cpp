@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The descriptor and lists the framework reads when it loads the library.
 // All constant-initialised: nothing runs at load time.
 #include "tervane/tervane.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Get: this library fills in no values; every object is answered as invalid.
 #include "boundary/boundary.h"
 #include "config/objlist_walk.h"

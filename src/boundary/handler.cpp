@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The request entry point: remembers the framework's record, takes the log
 // setting and runs the one operation that the first set bit selects.
 #include "boundary/boundary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Initialise: apply the stored settings to the daemon's file and the bridge.
 // No daemon is started here; a later change starts it.
 #include "boundary/boundary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The two log sinks: syslog and a coloured, time-stamped standard output.
 #include "tervane/log.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The log gate's standard-output sink, beside the gate's own code.
 #ifndef TERVANE_LOG_STDOUT_H
 #define TERVANE_LOG_STDOUT_H

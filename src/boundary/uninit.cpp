@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Uninitialise: stop every daemon by name, then the functional library.
 #include <signal.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bridge's IGMP and MLD snooping switches: both writers, side by side.
 // A switch that cannot be opened (a bridge without snooping) is skipped.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the daemon's configuration file, then the bridge's snooping switches.
 #define TERVANE_LOG_NAME "sl_mcastSetParamToConf"
 

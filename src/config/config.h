@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the configuration subsystem offers the others.
 #ifndef TERVANE_CONFIG_H
 #define TERVANE_CONFIG_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loads the stored multicast settings from the framework's database.
 #include "config/config.h"
 #include "config/objlist_walk.h"

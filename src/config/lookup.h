@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Lookups in the library's small constant tables, by one member of a row.
 // The tables are a few dozen rows: a straight walk beats any index.
 #ifndef TERVANE_LOOKUP_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The two list helpers built on the framework's object-list library.
 #include "config/config.h"
 #include "tervane/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Walks over the framework's circular lists. The next node is taken only
 // after the body has run, so nodes appended meanwhile are walked too.
 #ifndef TERVANE_OBJLIST_WALK_H

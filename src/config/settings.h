@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The multicast settings, one row each: the database's identifier, the key in
 // the daemon's file and the field of McastConfig that holds it. The database
 // load and modify store through this table; the file writer writes its rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stores a value in the field of its identifier, through the settings table.
 // The database load and modify both store this way.
 #include "config/config.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Editing of comma-separated interface lists, in place in the caller's text.
 #include <string.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Daemon control: how the other subsystems act on mcastd. The verbs below
 // each keep one promise when they return: at most one mcastd of the
 // library's user runs, it was started on the current file or has re-read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The daemon the library knows: the one its pid file names, or the one it
 // started. Every look costs the same however many processes run; /proc is
 // walked at most once per load of the library, to find a daemon that runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The daemon control's entry point: the signal number chooses the verb.
 #define TERVANE_LOG_NAME "sl_mcastSignalDaemon"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Restart, reload and signal: the daemon's verbs. Every wait is on the
 // daemon's own state, bounded: process control returns as soon as its shell
 // does, and a daemon may be slow, stubborn or gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Waiting on a state, not on the clock: poll in small steps, bounded.
 #ifndef TERVANE_DAEMON_WAIT_H
 #define TERVANE_DAEMON_WAIT_H

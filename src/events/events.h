@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Network events: the notify operation and the two WAN handlers.
 #ifndef TERVANE_EVENTS_H
 #define TERVANE_EVENTS_H

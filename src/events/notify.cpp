@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Notify: WAN and bridge events move interfaces in and out of the proxy's
 // lists. Each call makes one object list and either hands it back to the
 // framework in pxObjList or frees it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The read of the Device.X_VENDOR_COM_Mcast object that notifications use,
 // and the taking of notification parameters and object values.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // WAN modify: the default WAN becomes the proxy upstream when the user has
 // configured none.
 #define TERVANE_LOG_NAME "sl_mcastHandleWanModify"

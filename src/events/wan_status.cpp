@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // WAN status change: restart the daemon when the connection is upstream.
 #include <signal.h>
 

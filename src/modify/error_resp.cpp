@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Builds the error objects of a failed modify and puts them in place of the
 // request's objects. The request is emptied only once every error object
 // exists, so a failed build leaves it as it came.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Modify: lays the request's values over the stored settings, tests the
 // ranged ones, then writes the daemon's file and restarts the daemon; or
 // answers with error objects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Configuration changes: the modify operation and its error answer.
 #ifndef TERVANE_MODIFY_H
 #define TERVANE_MODIFY_H

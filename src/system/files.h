@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the library asks of the file system for the daemon's pid file: look
 // at a path without opening it, read a small regular file without blocking,
 // take away what sits at a path.

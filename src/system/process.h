@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the library asks of the operating system about processes: look at
 // one process, look for one by name, end one, set its scheduling. Each look
 // at one process costs the same whatever else runs; only the search walks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Time per request of each operation, beside the floor that a sound
 // implementation cannot go below: the framework building its database
 // answer, the 28 lines written to a new file that replaces the old one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Turns any input into a request for the handler, with a database answer
 // and an object-list library that may fail, and checks after each what must
 // always hold: a status among the known ones, well-formed lists, nothing

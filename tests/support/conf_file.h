@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The daemon's configuration file, read back: one parser for every test.
 #ifndef TERVANE_TEST_CONF_FILE_H
 #define TERVANE_TEST_CONF_FILE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // McastConfig as text for assertions.
 #ifndef TERVANE_TEST_CONFIG_TEXT_H
 #define TERVANE_TEST_CONFIG_TEXT_H

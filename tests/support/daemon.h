@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stand-in daemon as tests see it.
 #ifndef TERVANE_TEST_DAEMON_H
 #define TERVANE_TEST_DAEMON_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fixture of the white-box tests: a fresh sandbox, default log settings
 // and database, and a check that no object list leaked.
 #include "daemon/daemon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A small stand-in framework for the tests: a database of objects with
 // numbered parameters that pfnDbGet answers from, and a log setting.
 #ifndef TERVANE_TEST_FRAMEWORK_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Building the framework's lists for a request, and reading them back.
 #ifndef TERVANE_TEST_LISTS_H
 #define TERVANE_TEST_LISTS_H

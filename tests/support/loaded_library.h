@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fixture of the tests that meet the shipped library as the framework
 // does: a fresh sandbox and database, and libtervane.so opened with dlopen.
 #ifndef TERVANE_TEST_LOADED_LIBRARY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What reached syslog and standard output during a test.
 #ifndef TERVANE_TEST_LOG_CAPTURE_H
 #define TERVANE_TEST_LOG_CAPTURE_H

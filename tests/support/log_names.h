@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which function logs which message: every line the library logs must carry
 // the name that goes with its text, whichever helper logged it.
 #ifndef TERVANE_TEST_LOG_NAMES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs a call on a small stack of its own, painted beforehand, with an
 // unmapped guard page below it, and reports how deep the call went.
 #ifndef TERVANE_TEST_SMALL_STACK_H

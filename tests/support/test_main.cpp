@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every test program runs inside its own sandbox, so tests may run in
 // parallel and never touch the machine's real paths.
 #include <gtest/gtest.h>
