@@ -13,12 +13,15 @@ target_compile_options(tervane_warnings INTERFACE
 
 # What the shipped library may use: no exceptions, no RTTI, nothing exported
 # unless marked. No path of the build machine reaches it (__FILE__, debug
-# information): two builds from two folders give the same library.
+# information, also where -flto makes it at link time): two builds from two
+# folders give the same library, build-id included.
+set(tervane_prefix_maps -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                        -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 add_library(tervane_embedded INTERFACE)
+target_link_options(tervane_embedded INTERFACE ${tervane_prefix_maps})
 target_compile_options(tervane_embedded INTERFACE
   -fvisibility=hidden
-  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
-  -ffile-prefix-map=${PROJECT_BINARY_DIR}/=
+  ${tervane_prefix_maps}
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fvisibility-inlines-hidden -fno-threadsafe-statics>)
 
 # Sanitizer builds: TERVANE_SANITIZE lists the sanitizers, e.g.

@@ -11,7 +11,9 @@
 #      find_package(tervane), each loading the library and sending a request
 #      under qemu-mips;
 #   4. pkg-config and the CMake package for a multiarch and an absolute
-#      library folder.
+#      library folder;
+#   5. the same library from two copies of the tree in two folders: the
+#      stripped libraries must be byte for byte the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -42,6 +44,7 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR mips)
 set(CMAKE_C_COMPILER $(command -v mips-linux-gnu-gcc))
 set(CMAKE_CXX_COMPILER $(command -v mips-linux-gnu-g++))
+set(CMAKE_STRIP $(command -v mips-linux-gnu-strip))
 set(CMAKE_FIND_ROOT_PATH $staging)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
@@ -55,11 +58,11 @@ flags+=" -Wformat -Werror=format-security -flto=auto -ffat-lto-objects"
 # finds no program outside the sysroot.
 ninja=$(command -v ninja)
 
-configure_library() {  # build folder, then extra cache settings
+configure_library() {  # build folder, then extra cache settings; SOURCE names the tree
   local dir=$1
   shift
   CFLAGS="$flags" CXXFLAGS="$flags" LDFLAGS="-Wl,-O1 -Wl,--as-needed -flto=auto" \
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" \
+    cmake -S "${SOURCE:-.}" -B "$dir" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" \
     -DCMAKE_TOOLCHAIN_FILE="$top/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX=/usr \
     -DTERVANE_PLATFORM_LIBS="help;scapi;fapi_mch" \
@@ -93,7 +96,7 @@ want+=" ./usr/lib/cmake/tervane/tervaneConfig.cmake"
 want+=" ./usr/lib/cmake/tervane/tervaneConfigVersion.cmake"
 want+=" ./usr/lib/cmake/tervane/tervaneTargets-minsizerel.cmake"
 want+=" ./usr/lib/cmake/tervane/tervaneTargets.cmake ./usr/lib/libtervane.so"
-want+=" ./usr/lib/pkgconfig/tervane.pc "
+want+=" ./usr/lib/pkgconfig/tervane.pc ./usr/share/doc/libtervane/LICENSE "
 [ "$got" = "$want" ] || fail "the development component holds: $got"
 DESTDIR="$staging" cmake --install "$top/lib" >/dev/null
 echo "library built and installed in $((SECONDS - start)) s"
@@ -147,5 +150,22 @@ for libdir in lib/mips-linux-gnu /usr/lib32; do
   cp "$staging"/usr/lib/lib{help,scapi,fapi_mch}.so "$root$full/"
   use_installed "$root" "$full"
 done
+echo "== the same library from two folders"
+stripped=()
+for tree in "$top/tree-a/libtervane" "$top/tree-b/elsewhere/src"; do
+  mkdir -p "$tree"
+  git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t "$tree"
+  SOURCE=$tree configure_library "$tree/build"
+  cmake --build "$tree/build" >/dev/null
+  DESTDIR="$tree/rootfs" cmake --install "$tree/build" --component runtime --strip >/dev/null
+  stripped+=("$tree/rootfs/usr/lib/libtervane.so.1.0.0")
+done
+for lib in "${stripped[@]}"; do
+  ! mips-linux-gnu-readelf -S "$lib" | grep -Eq '\.(symtab|debug_info)' || fail "$lib is not stripped"
+done
+cmp "${stripped[@]}" || fail "two builds from two folders differ"
+grep -c "$top" "${stripped[0]}" >/dev/null && fail "a build folder's path is in the library"
+echo "byte-identical: $(sha256sum "${stripped[0]}" | cut -c1-16)"
+
 echo "firmware: the library builds, installs and loads as a firmware's framework uses it" \
   "($((SECONDS - job_start)) s)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
-# Footprint of the shipped library, for the host's Release build and the
-# MIPS build: stripped size, NEEDED entries, exports, and the stack and heap
+# Footprint of the shipped library, for the host's Release build and each
+# gateway architecture's MinSizeRel build: stripped size, NEEDED entries, exports, and the stack and heap
 # of each operation. Fails on an unexpected export or NEEDED entry, on heap
 # use by the library itself, on an operation outgrowing 16 KiB of stack, or
 # when the MIPS library's stripped size (the MinSizeRel build a firmware
@@ -9,23 +9,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_MIPS_PACKAGES[@]}"
+tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_CROSS_PACKAGES[@]}"
 
 status=0
-for preset in release mips; do
+sizes=()
+for preset in release "${TERVANE_CROSS_PRESETS[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
-  if [ "$preset" = mips ]; then
-    tools=mips-linux-gnu-
-    run=(qemu-mips -L /usr/mips-linux-gnu)
-  else
+  if [ "$preset" = release ]; then
     tools=
     run=()
+  else
+    triple=$(tervane_triple "$preset")
+    tools=$triple-
+    run=("qemu-${triple%%-*}" -L "/usr/$triple")
   fi
   lib=$(readlink -f "build/$preset/src/libtervane.so")
   stripped="build/$preset/libtervane.stripped.so"
   "${tools}strip" --strip-all -o "$stripped" "$lib"
   size=$(stat -c %s "$stripped")
+  sizes+=("$preset $size")
   echo "== $preset: $(basename "$lib"), $("${tools}readelf" -h "$lib" | sed -n 's/ *Machine: *//p')"
   echo "stripped size: $size bytes ($(( (size + 1023) / 1024 )) KiB)"
   echo "NEEDED:  $("${tools}readelf" -d "$lib" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | tr '\n' ' ')"
@@ -39,4 +42,6 @@ for preset in release mips; do
   "${run[@]}" "build/$preset/tests/tervane-footprint" || status=1
   echo
 done
+echo "== stripped sizes"
+printf '%s bytes\n' "${sizes[@]}"
 exit "$status"

@@ -19,3 +19,18 @@ tervane_need() {
 
 TERVANE_BASE_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev util-linux)
 TERVANE_MIPS_PACKAGES=(g++-mips-linux-gnu binutils-mips-linux-gnu qemu-user googletest)
+# The other gateway architectures, each with its preset and qemu-user.
+TERVANE_CROSS_PACKAGES=("${TERVANE_MIPS_PACKAGES[@]}"
+  g++-mipsel-linux-gnu binutils-mipsel-linux-gnu
+  g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf
+  g++-aarch64-linux-gnu binutils-aarch64-linux-gnu)
+# The cross presets and the Debian triple of each.
+TERVANE_CROSS_PRESETS=(mips mipsel arm aarch64)
+tervane_triple() {
+  case "$1" in
+    mips) echo mips-linux-gnu ;;
+    mipsel) echo mipsel-linux-gnu ;;
+    arm) echo arm-linux-gnueabihf ;;
+    aarch64) echo aarch64-linux-gnu ;;
+  esac
+}

@@ -11,6 +11,5 @@
 
 int tervane_headers_check();
 int tervane_headers_check() {
-  return static_cast<int>(sizeof(SlRequest) + sizeof(McastConfig) +
-                          sizeof(TERVANE_VERSION_STRING));
+  return static_cast<int>(sizeof(SlRequest) + sizeof(McastConfig) + sizeof(TERVANE_VERSION_STRING));
 }
