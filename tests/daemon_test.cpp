@@ -379,4 +379,20 @@ TEST_F(DaemonTest, AnotherUsersPidFileOrDaemonIsNeverTrusted) {
   }
 }
 
+// A directory at the pid path keeps the daemon from writing its pid file;
+// the library still knows the daemon it started, and the next restart ends
+// it rather than starting a second one beside it.
+TEST_F(DaemonTest, ADaemonWithoutItsPidFileIsStillKnown) {
+  ASSERT_EQ(mkdir(sandbox::kPidPath, 0755), 0);
+  const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+  signal_daemon(SIGINT, &xCfg);
+  const std::string sFirst = daemon_pids();
+  ASSERT_EQ(testfw::pids_of(sFirst).size(), 1U);
+  signal_daemon(SIGINT, &xCfg);
+  const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
+  ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
+  EXPECT_NE(std::to_string(anPids[0]), sFirst);
+  EXPECT_NE(daemon_journal().find(sFirst + " signal 2 SIGINT"), std::string::npos);
+}
+
 }  // namespace

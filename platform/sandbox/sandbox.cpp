@@ -363,6 +363,11 @@ void write_file(const char* pcPath, const std::string& sText) {
   }
 }
 
+void remove_path(const char* pcPath) {
+  std::error_code xIgnored;
+  std::filesystem::remove_all(pcPath, xIgnored);
+}
+
 std::string pids_named(const char* pcName) {
   std::string sPids;
   DIR* pxProc = opendir("/proc");
@@ -390,7 +395,9 @@ std::string pids_in_round_robin() {
     return sPids;
   }
   while (const dirent* pxEntry = readdir(pxProc)) {
+    char cState = 0;
     if (pxEntry->d_name[0] >= '1' && pxEntry->d_name[0] <= '9' &&
+        !proc_name(pxEntry->d_name, &cState).empty() && cState != 'Z' &&
         sched_getscheduler(static_cast<pid_t>(atoi(pxEntry->d_name))) == SCHED_RR) {
       sPids += sPids.empty() ? "" : " ";
       sPids += pxEntry->d_name;

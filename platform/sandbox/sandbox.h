@@ -50,9 +50,11 @@ std::string tmp_listing();
 // Small helpers for reading what the library left behind.
 bool read_file(const char* pcPath, std::string& sOut);
 void write_file(const char* pcPath, const std::string& sText);
+// Removes whatever sits at pcPath: a file, a FIFO, a link, a directory.
+void remove_path(const char* pcPath);
 // Pids of the running processes named pcName (zombies excluded).
 std::string pids_named(const char* pcName);
-// Pids of the processes under SCHED_RR, threads' own policies aside.
+// Pids of the live processes under SCHED_RR (zombies aside).
 std::string pids_in_round_robin();
 // The owner of /proc/PID, or (uid_t)-1 when there is no such process.
 uid_t owner_of(int nPid);

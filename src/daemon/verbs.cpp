@@ -96,7 +96,10 @@ void start() {
       },
       kDaemonWaitMs);
   if (!bStarted) {
+    // It runs all the same, and must not be started a second time: find the
+    // one just started without its pid file (no SCHED_RR for it, unnamed).
     MCAST_ERROR("MCAST >> mcastd did not write its pid file in time\n");
+    tervane::know_daemon(tervane::sys::find_live(tervane::kDaemonName, geteuid(), nBefore));
     return;
   }
   tervane::know_daemon(nNew);

@@ -70,7 +70,7 @@ bool is_live(int32_t nPid, const char* pcName, uid_t* pnOwner) {
 }
 
 // getdents64 into a stack buffer: readdir's DIR lives on the heap.
-int32_t find_live(const char* pcName, uid_t nOwner) {
+int32_t find_live(const char* pcName, uid_t nOwner, int32_t nExcept) {
   const int nFd = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (nFd < 0) {
     return 0;
@@ -87,7 +87,7 @@ int32_t find_live(const char* pcName, uid_t nOwner) {
       nAt += unRecLen == 0 ? nGot : unRecLen;
       const int32_t nPid = all_digits(pcEntry) ? text_to_int(pcEntry, 16) : 0;
       uid_t nSeen = 0;
-      if (is_live(nPid, pcName, &nSeen) && nSeen == nOwner) {
+      if (nPid != nExcept && is_live(nPid, pcName, &nSeen) && nSeen == nOwner) {
         nFound = nPid;
       }
     }

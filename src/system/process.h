@@ -15,8 +15,9 @@ namespace tervane::sys {
 // owner then goes into *pnOwner.
 bool is_live(int32_t nPid, const char* pcName, uid_t* pnOwner);
 
-// A live process called pcName owned by nOwner, or 0. Walks /proc.
-int32_t find_live(const char* pcName, uid_t nOwner);
+// A live process called pcName owned by nOwner, other than nExcept, or 0.
+// Walks /proc.
+int32_t find_live(const char* pcName, uid_t nOwner, int32_t nExcept = 0);
 
 // Sends SIGKILL to nPid.
 void kill_now(int32_t nPid);

@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: Apache-2.0
-// Turns any input into a request for the handler, with a database answer
-// and an object-list library that may fail, and checks after each what must
-// always hold: a status among the known ones, well-formed lists, nothing
-// leaked, and a daemon file of exactly 28 lines whenever one is written.
+// Turns any input into a few requests for the handler, sharing one run of
+// real stand-in daemons that behave as the input chooses, with a database
+// answer and an object-list library that may fail, and with FIFOs,
+// directories and links planted at the pid path between requests. After
+// each request it checks what must always hold: a status among the known
+// ones, well-formed lists, nothing leaked, a daemon file of exactly 28
+// lines whenever one is written, at most one mcastd, only it under
+// SCHED_RR (priority 1 whenever its pid file could be written), none when
+// the daemon control was last told that nothing wants one, and a request
+// no longer than its daemon's waits allow.
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <sched.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,10 +24,13 @@
 #include <utility>
 #include <vector>
 
+#include "config/config.h"
+#include "daemon/daemon.h"
 #include "help_control.h"
 #include "journal.h"
 #include "sandbox/sandbox.h"
 #include "scapi_control.h"
+#include "support/daemon.h"
 #include "support/framework.h"
 #include "support/lists.h"
 #include "support/log_capture.h"
@@ -26,6 +39,20 @@
 extern "C" int LLVMFuzzerRunDriver(int* pnArgc, char*** pppcArgv,
                                    int (*pfnTest)(const uint8_t*, size_t));
 
+// What the daemon control was last told, seen by wrapping its entry point
+// (linked with --wrap): -1 nothing this request, else whether a daemon is
+// wanted.
+namespace {
+int g_nWanted = -1;
+}  // namespace
+extern "C" void __real_sl_mcastSignalDaemon(int32_t nSignal, const McastConfig* pxCfg) noexcept;
+extern "C" void __wrap_sl_mcastSignalDaemon(int32_t nSignal, const McastConfig* pxCfg) noexcept {
+  if (nSignal == SIGINT || nSignal == SIGHUP) {
+    g_nWanted = pxCfg != nullptr && sl_mcastAnySwitchOn(pxCfg) ? 1 : 0;
+  }
+  __real_sl_mcastSignalDaemon(nSignal, pxCfg);
+}
+
 namespace {
 
 constexpr const char* kObjects[] = {"Device.X_VENDOR_COM_Mcast",
@@ -33,7 +60,28 @@ constexpr const char* kObjects[] = {"Device.X_VENDOR_COM_Mcast",
                                     "Device.X_VENDOR_COM_Mcast.MLDParameters"};
 constexpr const char* kNotifyNames[] = {"conn_ifname", "new_conn_ifname", "new_wanstatus",
                                         "bridge_connname"};
+constexpr const char* kNotifyValues[] = {"Up", "ppp0", "eth0", "br0", ""};
 constexpr uint32_t kNotifyIds[] = {2, 3, 58, 73, 74, 89, 100, 103, 134};
+
+// How the daemons started during one input behave: prompt, slow to write
+// their pid file, slow to exit, ignoring SIGINT, keeping or losing their
+// pid file. Slow means well inside the library's waits.
+struct Behaviour {
+  const char* pcPidDelayMs;
+  const char* pcExitDelayMs;
+  const char* pcIgnoreSigint;
+  const char* pcPidFileAtExit;
+};
+constexpr Behaviour kBehaviours[] = {
+    {"0", "0", "0", "own"},  {"0", "0", "0", "own"},    {"0", "0", "0", "own"},
+    {"40", "0", "0", "own"}, {"0", "40", "0", "own"},   {"0", "0", "0", "keep"},
+    {"0", "0", "0", "always"}, {"0", "0", "1", "own"},
+};
+
+// The longest a request may take: each of its at most two daemon verbs
+// waits at most 1 s for an exit, 0.1 s after SIGKILL and 1 s for a pid
+// file; the rest is slack for a loaded machine.
+constexpr double kLongestRequestSeconds = 2 * 2.1 + 0.8;
 
 [[noreturn]] void fail(const char* pcWhat) {
   fprintf(stderr, "invariant broken: %s\n", pcWhat);
@@ -44,11 +92,12 @@ std::string text(FuzzedDataProvider& xIn, size_t unMax) {
   return xIn.ConsumeRandomLengthString(unMax);
 }
 
-std::string name(FuzzedDataProvider& xIn, const char* const* ppcKnown, size_t unKnown) {
+std::string name(FuzzedDataProvider& xIn, const char* const* ppcKnown, size_t unKnown,
+                 size_t unMax = 300) {
   if (xIn.ConsumeBool()) {
     return ppcKnown[xIn.ConsumeIntegralInRange<size_t>(0, unKnown - 1)];
   }
-  return text(xIn, 300);
+  return text(xIn, unMax);
 }
 
 std::vector<testfw::Object> objects(FuzzedDataProvider& xIn) {
@@ -69,9 +118,14 @@ std::vector<testfw::Object> objects(FuzzedDataProvider& xIn) {
 void database(FuzzedDataProvider& xIn) {
   testfw::Database& xDb = testfw::db();
   xDb = testfw::Database{};
-  switch (xIn.ConsumeIntegralInRange<int>(0, 3)) {
+  switch (xIn.ConsumeIntegralInRange<int>(0, 4)) {
     case 0:
       xDb.axObjects = testfw::default_objects();
+      break;
+    case 4:  // snooping on: the requests start and restart daemons
+      xDb.axObjects = testfw::default_objects();
+      testfw::set_stored(18, "1");
+      testfw::set_stored(31, "1");
       break;
     case 1:
       break;  // an empty answer
@@ -124,16 +178,60 @@ void check_file() {
   }
 }
 
-int one_input(const uint8_t* pucData, size_t unSize) {
-  FuzzedDataProvider xIn(pucData, unSize);
-  unlink(sandbox::kConfPath);
-  unlink(sandbox::kPidPath);
-  platform_journal_clear();
-  testfw::syslog_entries().clear();  // the captured log would grow without end
+double seconds_since(const timespec& xStart) {
+  timespec xNow = {};
+  clock_gettime(CLOCK_MONOTONIC, &xNow);
+  return static_cast<double>(xNow.tv_sec - xStart.tv_sec) +
+         static_cast<double>(xNow.tv_nsec - xStart.tv_nsec) / 1e9;
+}
+
+// The daemon's promises after a request. bPidFileWritable: nothing planted
+// at the pid path keeps a daemon from writing its pid file there.
+void check_daemons(bool bPidFileWritable) {
+  const std::string sDaemons = sandbox::pids_named("mcastd");
+  if (sDaemons.find(' ') != std::string::npos) {
+    fail("more than one mcastd");
+  }
+  const std::string sRoundRobin = sandbox::pids_in_round_robin();
+  if (!sRoundRobin.empty() && sRoundRobin != sDaemons) {
+    fprintf(stderr, "mcastd: [%s], SCHED_RR: [%s]\n", sDaemons.c_str(), sRoundRobin.c_str());
+    fail("a process other than the daemon holds SCHED_RR");
+  }
+  if (!sDaemons.empty() && bPidFileWritable) {
+    struct sched_param xParam = {};
+    const pid_t nPid = static_cast<pid_t>(atoi(sDaemons.c_str()));
+    if (sched_getscheduler(nPid) != SCHED_RR || sched_getparam(nPid, &xParam) != 0 ||
+        xParam.sched_priority != 1) {
+      fail("the daemon does not hold SCHED_RR priority 1");
+    }
+  }
+  if (g_nWanted == 0 && !sDaemons.empty()) {
+    fail("a daemon runs when nothing wants one");
+  }
+}
+
+// Between requests: a FIFO, a directory or a link at the pid path, or
+// nothing there.
+bool plant(FuzzedDataProvider& xIn, bool bPidFileWritable) {
+  sandbox::remove_path(sandbox::kPidPath);
+  switch (xIn.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0:
+      mkfifo(sandbox::kPidPath, 0644);
+      return bPidFileWritable;
+    case 1:
+      mkdir(sandbox::kPidPath, 0755);
+      return false;
+    case 2:
+      (void)(symlink("/run/elsewhere", sandbox::kPidPath) < 0);
+      return bPidFileWritable;
+    default:
+      return bPidFileWritable;
+  }
+}
+
+void one_request(FuzzedDataProvider& xIn, bool bPidFileWritable) {
   unlibtervaneLogLevel = xIn.ConsumeIntegral<uint16_t>();
   unlibtervaneLogType = xIn.ConsumeIntegral<uint16_t>();
-  database(xIn);
-
   const int32_t nLive = help_test_live();
   SlRequest xReq = {};
   xReq.unId = xIn.ConsumeIntegral<uint16_t>();
@@ -147,7 +245,7 @@ int one_input(const uint8_t* pucData, size_t unSize) {
       xIn.ConsumeIntegralInRange<size_t>(0, 5));
   for (auto& [sName, sValue] : axPairs) {
     sName = name(xIn, kNotifyNames, std::size(kNotifyNames));
-    sValue = text(xIn, 1100);
+    sValue = name(xIn, kNotifyValues, std::size(kNotifyValues), 1100);
   }
   testfw::NotifyParams xParams(axPairs);
   xReq.pxParamList = xParams.head();
@@ -155,11 +253,18 @@ int one_input(const uint8_t* pucData, size_t unSize) {
   xReq.pxObjList = pxList;
   help_test_fail_allocation(xIn.ConsumeIntegralInRange<uint32_t>(0, 64));
 
+  g_nWanted = -1;
+  timespec xStart = {};
+  clock_gettime(CLOCK_MONOTONIC, &xStart);
   const int32_t nReturned = sl_mcast_handler(testfw::to_call(), &xReq);
+  if (seconds_since(xStart) > kLongestRequestSeconds) {
+    fail("a request took longer than its daemon's waits allow");
+  }
   help_test_fail_allocation(0);
 
   const int32_t anKnown[] = {0, -1, -10, -212, -217, -251};
-  if (std::find(std::begin(anKnown), std::end(anKnown), xReq.nStatus) == std::end(anKnown)) {
+  if (std::find(std::begin(anKnown), std::end(anKnown), xReq.nStatus) == std::end(anKnown) &&
+      (xReq.unOps & SL_OP_UNINIT) == 0) {
     fail("unknown status");
   }
   if (nReturned != xReq.nStatus) {
@@ -175,6 +280,41 @@ int one_input(const uint8_t* pucData, size_t unSize) {
     fail("an object list leaked");
   }
   check_file();
+  check_daemons(bPidFileWritable);
+}
+
+// The state every input starts from: no daemon, no files, a fresh load of
+// the library as far as its daemon goes.
+void start_afresh() {
+  for (std::string sPids; !(sPids = sandbox::pids_named("mcastd")).empty();) {
+    for (pid_t nPid : testfw::pids_of(sPids)) {
+      kill(nPid, SIGKILL);
+    }
+    usleep(200);
+  }
+  unlink(sandbox::kConfPath);
+  sandbox::remove_path(sandbox::kPidPath);
+  tervane::forget_daemon();
+  platform_journal_clear();
+  testfw::syslog_entries().clear();  // the captured log would grow without end
+}
+
+int one_input(const uint8_t* pucData, size_t unSize) {
+  FuzzedDataProvider xIn(pucData, unSize);
+  start_afresh();
+  const Behaviour& xHow = kBehaviours[xIn.ConsumeIntegralInRange<size_t>(0, std::size(kBehaviours) - 1)];
+  setenv("MCASTD_PID_DELAY_MS", xHow.pcPidDelayMs, 1);
+  setenv("MCASTD_EXIT_DELAY_MS", xHow.pcExitDelayMs, 1);
+  setenv("MCASTD_IGNORE_SIGINT", xHow.pcIgnoreSigint, 1);
+  setenv("MCASTD_PID_FILE_AT_EXIT", xHow.pcPidFileAtExit, 1);
+  database(xIn);
+  bool bPidFileWritable = true;
+  for (size_t unSteps = xIn.ConsumeIntegralInRange<size_t>(1, 4); unSteps != 0; --unSteps) {
+    if (xIn.ConsumeIntegralInRange<int>(0, 3) == 0) {
+      bPidFileWritable = plant(xIn, bPidFileWritable);
+    }
+    one_request(xIn, bPidFileWritable);
+  }
   return 0;
 }
 
@@ -188,8 +328,6 @@ int run_fuzzer(void* pvArgs) {
   // The library's standard-output sink would drown the fuzzer's own output.
   const int nNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
   dup2(nNull, STDOUT_FILENO);
-  // No daemon is ever started, so no request waits for one.
-  scapi_test_refuse_spawns(true);
   return LLVMFuzzerRunDriver(&pxArgs->nArgc, &pxArgs->ppcArgv, one_input);
 }
 
