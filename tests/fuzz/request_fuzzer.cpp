@@ -36,9 +36,6 @@
 #include "support/log_capture.h"
 #include "tervane/tervane.h"
 
-extern "C" int LLVMFuzzerRunDriver(int* pnArgc, char*** pppcArgv,
-                                   int (*pfnTest)(const uint8_t*, size_t));
-
 // What the daemon control was last told, seen by wrapping its entry point
 // (linked with --wrap): -1 nothing this request, else whether a daemon is
 // wanted.
@@ -73,9 +70,12 @@ struct Behaviour {
   const char* pcPidFileAtExit;
 };
 constexpr Behaviour kBehaviours[] = {
-    {"0", "0", "0", "own"},  {"0", "0", "0", "own"},    {"0", "0", "0", "own"},
-    {"40", "0", "0", "own"}, {"0", "40", "0", "own"},   {"0", "0", "0", "keep"},
-    {"0", "0", "0", "always"}, {"0", "0", "1", "own"},
+    {"0", "0", "0", "own"},    {"0", "0", "0", "own"},    {"0", "0", "0", "own"},
+    {"0", "0", "0", "own"},    {"5", "0", "0", "own"},    {"20", "0", "0", "own"},
+    {"0", "5", "0", "own"},    {"0", "20", "0", "own"},   {"0", "0", "0", "keep"},
+    {"0", "0", "0", "always"}, {"5", "5", "0", "keep"},   {"0", "0", "0", "own"},
+    {"0", "0", "0", "own"},    {"0", "0", "0", "always"}, {"0", "0", "0", "own"},
+    {"0", "0", "1", "own"},  // each restart waits its full second: rare
 };
 
 // The longest a request may take: each of its at most two daemon verbs
@@ -84,7 +84,10 @@ constexpr Behaviour kBehaviours[] = {
 constexpr double kLongestRequestSeconds = 2 * 2.1 + 0.8;
 
 [[noreturn]] void fail(const char* pcWhat) {
-  fprintf(stderr, "invariant broken: %s\n", pcWhat);
+  std::string sDaemonJournal;
+  sandbox::read_file(sandbox::kDaemonJournal, sDaemonJournal);
+  fprintf(stderr, "invariant broken: %s\nprocess control:\n%s\nmcastd:\n%s\n", pcWhat,
+          platform_journal_text(), sDaemonJournal.c_str());
   abort();
 }
 
@@ -118,11 +121,12 @@ std::vector<testfw::Object> objects(FuzzedDataProvider& xIn) {
 void database(FuzzedDataProvider& xIn) {
   testfw::Database& xDb = testfw::db();
   xDb = testfw::Database{};
-  switch (xIn.ConsumeIntegralInRange<int>(0, 4)) {
+  switch (xIn.ConsumeIntegralInRange<int>(0, 5)) {
     case 0:
       xDb.axObjects = testfw::default_objects();
       break;
-    case 4:  // snooping on: the requests start and restart daemons
+    case 4:
+    case 5:  // snooping on: the requests start and restart daemons
       xDb.axObjects = testfw::default_objects();
       testfw::set_stored(18, "1");
       testfw::set_stored(31, "1");
@@ -185,11 +189,20 @@ double seconds_since(const timespec& xStart) {
          static_cast<double>(xNow.tv_nsec - xStart.tv_nsec) / 1e9;
 }
 
+// True when the daemon nPid has journaled its exit: uninitialise signalled
+// it and, as it should, did not wait for it to go.
+bool stopping(pid_t nPid) {
+  std::string sJournal;
+  sandbox::read_file(sandbox::kDaemonJournal, sJournal);
+  return sJournal.find("\n" + std::to_string(nPid) + " exit\n") != std::string::npos;
+}
+
 // The daemon's promises after a request. bPidFileWritable: nothing planted
 // at the pid path keeps a daemon from writing its pid file there.
 void check_daemons(bool bPidFileWritable) {
   const std::string sDaemons = sandbox::pids_named("mcastd");
   if (sDaemons.find(' ') != std::string::npos) {
+    fprintf(stderr, "mcastd: [%s]\n", sDaemons.c_str());
     fail("more than one mcastd");
   }
   const std::string sRoundRobin = sandbox::pids_in_round_robin();
@@ -197,9 +210,9 @@ void check_daemons(bool bPidFileWritable) {
     fprintf(stderr, "mcastd: [%s], SCHED_RR: [%s]\n", sDaemons.c_str(), sRoundRobin.c_str());
     fail("a process other than the daemon holds SCHED_RR");
   }
-  if (!sDaemons.empty() && bPidFileWritable) {
+  const pid_t nPid = static_cast<pid_t>(atoi(sDaemons.c_str()));
+  if (!sDaemons.empty() && bPidFileWritable && !stopping(nPid)) {
     struct sched_param xParam = {};
-    const pid_t nPid = static_cast<pid_t>(atoi(sDaemons.c_str()));
     if (sched_getscheduler(nPid) != SCHED_RR || sched_getparam(nPid, &xParam) != 0 ||
         xParam.sched_priority != 1) {
       fail("the daemon does not hold SCHED_RR priority 1");
@@ -211,19 +224,22 @@ void check_daemons(bool bPidFileWritable) {
 }
 
 // Between requests: a FIFO, a directory or a link at the pid path, or
-// nothing there.
+// nothing there. A directory is rare: every start then waits its full
+// second for a pid file that cannot come.
 bool plant(FuzzedDataProvider& xIn, bool bPidFileWritable) {
   sandbox::remove_path(sandbox::kPidPath);
-  switch (xIn.ConsumeIntegralInRange<int>(0, 3)) {
+  switch (xIn.ConsumeIntegralInRange<int>(0, 7)) {
     case 0:
+    case 1:
       mkfifo(sandbox::kPidPath, 0644);
       return bPidFileWritable;
-    case 1:
-      mkdir(sandbox::kPidPath, 0755);
-      return false;
     case 2:
+    case 3:
       (void)(symlink("/run/elsewhere", sandbox::kPidPath) < 0);
       return bPidFileWritable;
+    case 7:
+      mkdir(sandbox::kPidPath, 0755);
+      return false;
     default:
       return bPidFileWritable;
   }
@@ -235,25 +251,40 @@ void one_request(FuzzedDataProvider& xIn, bool bPidFileWritable) {
   const int32_t nLive = help_test_live();
   SlRequest xReq = {};
   xReq.unId = xIn.ConsumeIntegral<uint16_t>();
-  xReq.unOps = xIn.ConsumeBool() ? 1U << xIn.ConsumeIntegralInRange<int>(0, 5)
-                                 : xIn.ConsumeIntegral<uint32_t>();
+  // Mostly one operation, modify and notify most often; now and then any
+  // bits at all.
+  constexpr uint32_t kOps[] = {SL_OP_INIT,   SL_OP_UNINIT, SL_OP_GET,    SL_OP_MODIFY,
+                               SL_OP_MODIFY, SL_OP_NOTIFY, SL_OP_NOTIFY, SL_OP_NOTIFY};
+  const size_t unOp = xIn.ConsumeIntegralInRange<size_t>(0, std::size(kOps));
+  xReq.unOps = unOp < std::size(kOps) ? kOps[unOp] : xIn.ConsumeIntegral<uint32_t>();
+  const size_t unNotify = xIn.ConsumeIntegralInRange<size_t>(0, std::size(kNotifyIds));
   xReq.unNotifyId =
-      xIn.ConsumeBool()
-          ? kNotifyIds[xIn.ConsumeIntegralInRange<size_t>(0, std::size(kNotifyIds) - 1)]
-          : xIn.ConsumeIntegral<uint32_t>();
-  std::vector<std::pair<std::string, std::string>> axPairs(
-      xIn.ConsumeIntegralInRange<size_t>(0, 5));
-  for (auto& [sName, sValue] : axPairs) {
-    sName = name(xIn, kNotifyNames, std::size(kNotifyNames));
-    sValue = name(xIn, kNotifyValues, std::size(kNotifyValues), 1100);
+      unNotify < std::size(kNotifyIds) ? kNotifyIds[unNotify] : xIn.ConsumeIntegral<uint32_t>();
+  std::vector<std::pair<std::string, std::string>> axPairs;
+  if (xIn.ConsumeBool()) {
+    // An event as the gateway sends it: some of the known names, once each.
+    for (const char* pcName : kNotifyNames) {
+      if (xIn.ConsumeBool()) {
+        axPairs.emplace_back(pcName, name(xIn, kNotifyValues, std::size(kNotifyValues), 1100));
+      }
+    }
+  } else {
+    axPairs.resize(xIn.ConsumeIntegralInRange<size_t>(0, 5));
+    for (auto& [sName, sValue] : axPairs) {
+      sName = name(xIn, kNotifyNames, std::size(kNotifyNames));
+      sValue = name(xIn, kNotifyValues, std::size(kNotifyValues), 1100);
+    }
   }
   testfw::NotifyParams xParams(axPairs);
   xReq.pxParamList = xParams.head();
   ObjList* pxList = xIn.ConsumeBool() ? testfw::make_list(objects(xIn)) : nullptr;
   xReq.pxObjList = pxList;
-  help_test_fail_allocation(xIn.ConsumeIntegralInRange<uint32_t>(0, 64));
+  // Now and then one allocation of the request fails.
+  help_test_fail_allocation(
+      xIn.ConsumeIntegralInRange<int>(0, 3) == 0 ? xIn.ConsumeIntegralInRange<uint32_t>(1, 64) : 0);
 
   g_nWanted = -1;
+  platform_journal_clear();
   timespec xStart = {};
   clock_gettime(CLOCK_MONOTONIC, &xStart);
   const int32_t nReturned = sl_mcast_handler(testfw::to_call(), &xReq);
@@ -293,6 +324,7 @@ void start_afresh() {
     usleep(200);
   }
   unlink(sandbox::kConfPath);
+  unlink(sandbox::kDaemonJournal);
   sandbox::remove_path(sandbox::kPidPath);
   tervane::forget_daemon();
   platform_journal_clear();
@@ -302,7 +334,8 @@ void start_afresh() {
 int one_input(const uint8_t* pucData, size_t unSize) {
   FuzzedDataProvider xIn(pucData, unSize);
   start_afresh();
-  const Behaviour& xHow = kBehaviours[xIn.ConsumeIntegralInRange<size_t>(0, std::size(kBehaviours) - 1)];
+  const Behaviour& xHow =
+      kBehaviours[xIn.ConsumeIntegralInRange<size_t>(0, std::size(kBehaviours) - 1)];
   setenv("MCASTD_PID_DELAY_MS", xHow.pcPidDelayMs, 1);
   setenv("MCASTD_EXIT_DELAY_MS", xHow.pcExitDelayMs, 1);
   setenv("MCASTD_IGNORE_SIGINT", xHow.pcIgnoreSigint, 1);
@@ -318,22 +351,8 @@ int one_input(const uint8_t* pucData, size_t unSize) {
   return 0;
 }
 
-struct Args {
-  int nArgc;
-  char** ppcArgv;
-};
-
-int run_fuzzer(void* pvArgs) {
-  auto* pxArgs = static_cast<Args*>(pvArgs);
-  // The library's standard-output sink would drown the fuzzer's own output.
-  const int nNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  dup2(nNull, STDOUT_FILENO);
-  return LLVMFuzzerRunDriver(&pxArgs->nArgc, &pxArgs->ppcArgv, one_input);
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  Args xArgs = {argc, argv};
-  sandbox::run(TERVANE_DAEMON_PATH, run_fuzzer, &xArgs);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t unSize) {
+  return one_input(pucData, unSize);
 }
