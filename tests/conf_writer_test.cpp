@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "log/log.h"
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
-#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {

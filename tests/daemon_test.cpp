@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "journal.h"
+#include "log/log.h"
 #include "sandbox/sandbox.h"
 #include "scapi_control.h"
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
-#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "config/config.h"
 #include "help_control.h"
+#include "log/log.h"
 #include "support/config_text.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
-#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "help_control.h"
+#include "log/log.h"
 #include "modify/modify.h"
 #include "support/framework.h"
 #include "support/lists.h"
 #include "support/log_capture.h"
-#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {

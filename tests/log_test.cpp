@@ -4,14 +4,14 @@
 // the library logs must be.
 #define TERVANE_LOG_NAME "sl_mcastSetParamToConf"
 
-#include "tervane/log.h"
+#include "log/log.h"
 
 #include <gtest/gtest.h>
 #include <time.h>
 
 #include <regex>
 
-#include "boundary/boundary.h"
+#include "log/log_stdout.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
 

@@ -7,13 +7,13 @@
 
 #include "help_control.h"
 #include "journal.h"
+#include "log/log.h"
 #include "sandbox/sandbox.h"
 #include "support/conf_file.h"
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/lists.h"
 #include "support/log_capture.h"
-#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "config/config.h"
 #include "help_control.h"
+#include "platform/platform.h"
 #include "support/framework.h"
 #include "support/lists.h"
 #include "support/log_capture.h"
-#include "tervane/platform.h"
 
 namespace {
 

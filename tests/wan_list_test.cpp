@@ -6,9 +6,9 @@
 #include <string>
 
 #include "config/config.h"
+#include "log/log.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
-#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Stand-in multicast functional library: records that it was called.
 #include "journal.h"
-#include "tervane/platform.h"
+#include "platform/platform.h"
 
 extern "C" int32_t fapi_mch_init(void) {
   PLATFORM_JOURNAL("fapi_mch_init");

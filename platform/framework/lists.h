@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tervane/platform.h"
+#include "platform/platform.h"
 
 namespace framework {
 

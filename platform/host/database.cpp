@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "tervane/platform.h"
+#include "platform/platform.h"
 
 namespace host {
 namespace {

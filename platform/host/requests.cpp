@@ -15,9 +15,9 @@
 
 #include "framework/lists.h"
 #include "help_control.h"
+#include "platform/platform.h"
 #include "report.h"
 #include "sandbox/sandbox.h"
-#include "tervane/platform.h"
 
 namespace host {
 namespace {

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "help_control.h"
-#include "tervane/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

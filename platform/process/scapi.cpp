@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "journal.h"
+#include "platform/platform.h"
 #include "scapi_control.h"
-#include "tervane/platform.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Get: this library fills in no values; every object is answered as invalid.
 #include "boundary/boundary.h"
 #include "config/objlist_walk.h"
-#include "tervane/log.h"
+#include "log/log.h"
 
 extern "C" void sl_mcast_get(SlRequest* pxReq) noexcept {
   MCAST_INFO("MCAST >> GET function\n");

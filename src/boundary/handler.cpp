@@ -3,25 +3,13 @@
 // setting and runs the one operation that the first set bit selects.
 #include "boundary/boundary.h"
 #include "events/events.h"
+#include "log/log.h"
 #include "modify/modify.h"
-#include "tervane/log.h"
-
-namespace {
-
-void apply_log_setting(uint32_t unSetting) {
-  if (unSetting == 0) {
-    return;
-  }
-  unlibtervaneLogLevel = static_cast<uint16_t>(unSetting / 10U);
-  unlibtervaneLogType = static_cast<uint16_t>(unSetting % 10U);
-}
-
-}  // namespace
 
 extern "C" int32_t sl_mcast_handler(SlToCall* pxToCall, SlRequest* pxReq) noexcept {
   MCAST_INFO("MCAST SERV >>>> HANDLER function: ops = %u\n", pxReq->unOps);
   pxSlToCall = pxToCall;
-  apply_log_setting(pxToCall->pfnGetLogSetting(pxReq->unId));
+  tervane::apply_log_setting(pxToCall->pfnGetLogSetting(pxReq->unId));
 
   const uint32_t unOps = pxReq->unOps;
   if ((unOps & SL_OP_INIT) != 0) {

@@ -3,8 +3,8 @@
 // No daemon is started here; a later change starts it.
 #include "boundary/boundary.h"
 #include "config/config.h"
-#include "tervane/log.h"
-#include "tervane/platform.h"
+#include "log/log.h"
+#include "platform/platform.h"
 
 extern "C" void sl_mcast_init(int32_t* pnStatus) noexcept {
   MCAST_INFO("MCAST >> INIT function: \n");

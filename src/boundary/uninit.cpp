@@ -4,8 +4,8 @@
 
 #include "boundary/boundary.h"
 #include "daemon/daemon.h"
-#include "tervane/log.h"
-#include "tervane/platform.h"
+#include "log/log.h"
+#include "platform/platform.h"
 
 extern "C" void sl_mcast_uninit(SlRequest* pxReq) noexcept {
   MCAST_INFO("MCAST >> UNINIT function\n");

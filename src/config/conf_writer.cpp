@@ -14,7 +14,7 @@
 #include "config/config.h"
 #include "config/settings.h"
 #include "config/text.h"
-#include "tervane/log.h"
+#include "log/log.h"
 #include "tervane/tervane.h"
 
 namespace {

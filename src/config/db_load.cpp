@@ -2,8 +2,8 @@
 // Loads the stored multicast settings from the framework's database.
 #include "config/config.h"
 #include "config/objlist_walk.h"
-#include "tervane/log.h"
-#include "tervane/platform.h"
+#include "log/log.h"
+#include "platform/platform.h"
 #include "tervane/tervane.h"
 
 int32_t tervane::read_mcast_object(ObjList* pxList) {

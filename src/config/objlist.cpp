@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The two list helpers built on the framework's object-list library.
 #include "config/config.h"
-#include "tervane/log.h"
-#include "tervane/platform.h"
+#include "log/log.h"
+#include "platform/platform.h"
 
 extern "C" ObjList* HELP_CREATE_OBJ(void) noexcept {
   auto* pxHead = static_cast<ObjList*>(help_calloc(1, sizeof(ObjList), __FILE__, __LINE__));

@@ -6,7 +6,7 @@
 
 #include "config/config.h"
 #include "config/text.h"
-#include "tervane/log.h"
+#include "log/log.h"
 
 namespace {
 

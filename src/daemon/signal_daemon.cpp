@@ -5,7 +5,7 @@
 #include <signal.h>
 
 #include "daemon/daemon.h"
-#include "tervane/log.h"
+#include "log/log.h"
 
 extern "C" void sl_mcastSignalDaemon(int32_t nSignal, const McastConfig* pxCfg) noexcept {
   MCAST_DEBUG("MCAST >> Received the signal :%d #### \n", nSignal);

@@ -12,10 +12,10 @@
 #include "daemon/daemon.h"
 #include "daemon/known_daemon.h"
 #include "daemon/wait.h"
+#include "log/log.h"
+#include "platform/platform.h"
 #include "system/files.h"
 #include "system/process.h"
-#include "tervane/log.h"
-#include "tervane/platform.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <span>
 
@@ -37,6 +38,16 @@ inline constexpr size_t kKeepStatusIface = 63;  // the status change's connectio
 inline constexpr size_t kKeepName = 255;        // a removed name; the new WAN status
 inline constexpr size_t kKeepWanIface = 1023;   // the WAN modify's interface names
 
+// What a text reads as when the notification or the list does not hold it:
+// the one character 0 (the list library leaves an absent value's buffer as
+// it was).
+inline constexpr char kAbsent = '0';
+
+// The user configured an upstream of their own, which then stands: two
+// characters or more. An empty text, or one character such as the absent
+// "0", is none.
+inline bool user_chose_upstream(const char* pcUserUpstream) { return strlen(pcUserUpstream) >= 2; }
+
 // A notification parameter a handler wants, and the buffer its value goes
 // to, which keeps as many characters as it has room for.
 struct WantedParam {
@@ -49,10 +60,18 @@ struct WantedParam {
   size_t unKeep;
 };
 
+// Whether the parameter walk logs each parameter, and under whose name.
+struct ParamLog {
+  bool bLogged;
+  const char* pcCaller;  // the handler that walks, when logged
+};
+inline constexpr ParamLog kQuietWalk = {false, ""};
+constexpr ParamLog logged_as(const char* pcCaller) { return {true, pcCaller}; }
+
 // Walks every notification parameter and copies the values of the wanted
-// names, so the last of several equal names wins. With a pcCaller, each
-// parameter is logged first, under that name.
-void take_params(ParamList* pxParams, std::span<const WantedParam> xWanted, const char* pcCaller);
+// names, so the last of several equal names wins. A logged walk logs each
+// parameter first, under the caller's name.
+void take_params(ParamList* pxParams, std::span<const WantedParam> xWanted, ParamLog xLog);
 
 // Parameter nId of the object read into pxList, or what sBuf held before.
 void read_value(ObjList* pxList, int16_t nId, char (&sBuf)[TERVANE_VALUE_SIZE]);

@@ -12,8 +12,8 @@
 #include "config/text.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
-#include "tervane/log.h"
-#include "tervane/platform.h"
+#include "log/log.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -88,9 +88,9 @@ void log_membership(const Removal& xRemoval, const char* pcName, bool bFound) {
 
 // True when the user's own upstream keeps a WAN that went down.
 bool user_upstream_stays(const SlRequest* pxReq, ObjList* pxList) {
-  char sUserUpstream[TERVANE_VALUE_SIZE] = "0";
+  char sUserUpstream[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
   tervane::read_value(pxList, tervane::kUpstreamId, sUserUpstream);
-  return pxReq->unNotifyId == NOTIFY_WAN_DOWN && strlen(sUserUpstream) >= 2;
+  return pxReq->unNotifyId == NOTIFY_WAN_DOWN && tervane::user_chose_upstream(sUserUpstream);
 }
 
 // Takes pcName out of sList, in the handed-back list and in the daemon's
@@ -124,13 +124,13 @@ Outcome apply_removal(const Removal& xRemoval, char (&sList)[TERVANE_VALUE_SIZE]
 
 Outcome remove(const Removal& xRemoval, const SlRequest* pxReq, ObjList* pxList) {
   log_received(xRemoval, pxReq->unNotifyId);
-  char sName[tervane::kKeepName + 1] = "0";
+  char sName[tervane::kKeepName + 1] = {tervane::kAbsent};
   const tervane::WantedParam axWanted[] = {{xRemoval.pcParam, sName}};
-  tervane::take_params(pxReq->pxParamList, axWanted, nullptr);
+  tervane::take_params(pxReq->pxParamList, axWanted, tervane::kQuietWalk);
   if (sl_mcastReadMcastObject(pxList) != 0) {
     return {Keep::Free, SL_STATUS_OK};
   }
-  char sList[TERVANE_VALUE_SIZE] = "0";
+  char sList[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
   tervane::read_value(pxList, xRemoval.nListId, sList);
   MCAST_DEBUG("MCAST >>iface_name:%s db_iface_name:%s\n", sName, sList);
   const bool bFound = tervane::text_contains(sList, sName);

@@ -3,7 +3,7 @@
 // and the taking of notification parameters and object values.
 //
 // A parameter is logged under the name of the handler that takes it.
-#define TERVANE_LOG_NAME pcCaller
+#define TERVANE_LOG_NAME xLog.pcCaller
 
 #include <string.h>
 
@@ -11,8 +11,8 @@
 #include "config/objlist_walk.h"
 #include "config/text.h"
 #include "events/events.h"
-#include "tervane/log.h"
-#include "tervane/platform.h"
+#include "log/log.h"
+#include "platform/platform.h"
 
 extern "C" int32_t sl_mcastReadMcastObject(ObjList* pxList) noexcept {
   pxList->unFlags |= TERVANE_OBJ_FLAG_READ_SELF;
@@ -21,9 +21,9 @@ extern "C" int32_t sl_mcastReadMcastObject(ObjList* pxList) noexcept {
 
 namespace tervane {
 
-void take_params(ParamList* pxParams, std::span<const WantedParam> xWanted, const char* pcCaller) {
+void take_params(ParamList* pxParams, std::span<const WantedParam> xWanted, ParamLog xLog) {
   for (const ParamList* pxParam : params(pxParams)) {
-    if (pcCaller != nullptr) {
+    if (xLog.bLogged) {
       MCAST_INFO("param name:value [" FMT_NAME ":" FMT_VALUE "]\n", pxParam->sParamName,
                  pxParam->sParamValue);
     }

@@ -11,20 +11,21 @@
 #include "config/text.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
-#include "tervane/log.h"
+#include "log/log.h"
 
 namespace {
 
 // True when the user has configured an upstream of their own: it stands.
-bool user_chose_upstream(ObjList* pxList) {
-  char sUserUpstream[TERVANE_VALUE_SIZE] = "0";
-  char sWanList[TERVANE_VALUE_SIZE] = "0";
+bool upstream_stands(ObjList* pxList) {
+  char sUserUpstream[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
+  char sWanList[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
   tervane::read_value(pxList, tervane::kUpstreamId, sUserUpstream);
   tervane::read_value(pxList, tervane::kUpstreamWanId, sWanList);
-  const size_t unUserLen = strlen(sUserUpstream);
+  // In this order: the upstream WAN list as db_iface_name, the user's
+  // upstream as sWanIface, then its length.
   MCAST_DEBUG("MCAST >> db_iface_name:%s ,sWanIface :%s len:%d  \n", sWanList, sUserUpstream,
-              static_cast<int>(unUserLen));
-  return unUserLen >= 2;
+              static_cast<int>(strlen(sUserUpstream)));
+  return tervane::user_chose_upstream(sUserUpstream);
 }
 
 // The new default WAN's interface, or at boot-up the current default WAN's.
@@ -66,18 +67,18 @@ extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList)
   MCAST_DEBUG("MCAST >> Handle WAN modify event \n");
   char sConnIface[tervane::kKeepWanIface + 1] = "";
   char sNewIface[tervane::kKeepWanIface + 1] = "";
-  char sNewStatus[tervane::kKeepName + 1] = "0";
+  char sNewStatus[tervane::kKeepName + 1] = {tervane::kAbsent};
   const tervane::WantedParam axWanted[] = {
       {"conn_ifname", sConnIface},
       {"new_conn_ifname", sNewIface},
       {"new_wanstatus", sNewStatus},
   };
-  tervane::take_params(pxParams, axWanted, TERVANE_LOG_NAME);
+  tervane::take_params(pxParams, axWanted, tervane::logged_as(TERVANE_LOG_NAME));
   const int32_t nRead = sl_mcastReadMcastObject(pxList);
   if (nRead != 0) {
     return nRead;
   }
-  if (user_chose_upstream(pxList)) {
+  if (upstream_stands(pxList)) {
     return SL_STATUS_OK;
   }
   const char* pcUpstream = choose_upstream(sNewIface, sConnIface);

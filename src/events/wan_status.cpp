@@ -6,21 +6,21 @@
 #include "config/settings.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
-#include "tervane/log.h"
+#include "log/log.h"
 
 extern "C" int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* pxList,
                                                  McastObjectRead eRead) noexcept {
   MCAST_DEBUG("MCAST >> Entered the WAN status change handler\n");
-  char sIface[tervane::kKeepStatusIface + 1] = "0";
+  char sIface[tervane::kKeepStatusIface + 1] = {tervane::kAbsent};
   const tervane::WantedParam axWanted[] = {{"conn_ifname", sIface}};
-  tervane::take_params(pxParams, axWanted, TERVANE_LOG_NAME);
+  tervane::take_params(pxParams, axWanted, tervane::logged_as(TERVANE_LOG_NAME));
   if (eRead != MCAST_USE_LIST) {
     const int32_t nRet = sl_mcastReadMcastObject(pxList);
     if (nRet != 0) {
       return nRet;
     }
   }
-  char sWanList[TERVANE_VALUE_SIZE] = "0";
+  char sWanList[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
   tervane::read_value(pxList, tervane::kUpstreamWanId, sWanList);
   MCAST_DEBUG("MCAST >> iface_name:%s db_iface_name:%s\n", sIface, sWanList);
   if (!tervane::text_contains(sWanList, sIface)) {

@@ -6,9 +6,9 @@
 
 #include "config/config.h"
 #include "config/objlist_walk.h"
+#include "log/log.h"
 #include "modify/modify.h"
-#include "tervane/log.h"
-#include "tervane/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "config/settings.h"
 #include "config/text.h"
 #include "daemon/daemon.h"
-#include "tervane/log.h"
-#include "tervane/platform.h"
+#include "log/log.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ extern "C" int32_t sl_mcast_modify(SlRequest* pxReq) noexcept {
         return SL_STATUS_OK;
       case Step::AddFailed:
         pxReq->nStatus = SL_STATUS_ADD_OBJ_FAILED;
-        return SL_STATUS_OK;
+        return SL_STATUS_ADD_OBJ_FAILED;
       case Step::Rejected:
         break;
     }

@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "log/log.h"
+#include "platform/platform.h"
 #include "sandbox/sandbox.h"
 #include "support/framework.h"
 #include "support/lists.h"
 #include "support/operations.h"
-#include "tervane/log.h"
-#include "tervane/platform.h"
 #include "tervane/tervane.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "log/log.h"
 #include "sandbox/sandbox.h"
 #include "support/log_capture.h"
-#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace {

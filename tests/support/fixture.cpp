@@ -4,10 +4,10 @@
 #include "daemon/daemon.h"
 #include "help_control.h"
 #include "journal.h"
+#include "log/log.h"
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
 #include "support/framework.h"
-#include "tervane/log.h"
 #include "tervane/tervane.h"
 
 namespace testfw {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "framework.h"
 
-#include "tervane/platform.h"
+#include "platform/platform.h"
 
 namespace testfw {
 namespace {

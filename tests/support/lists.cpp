@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "config/config.h"
-#include "tervane/platform.h"
+#include "platform/platform.h"
 
 namespace testfw {
 

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // The two log sinks: syslog and a coloured, time-stamped standard output.
-#include "tervane/log.h"
+#include "log/log.h"
 
 #include <stdio.h>
 #include <syslog.h>
 #include <time.h>
 
-#include "boundary/boundary.h"
-#include "boundary/log_stdout.h"
 #include "config/lookup.h"
+#include "log/log_stdout.h"
 
 extern "C" {
 constinit uint16_t unlibtervaneLogLevel = TERVANE_LOG_DEFAULT_LEVEL;
@@ -56,6 +55,18 @@ extern "C" void sl_mcastLogStdout(const char* pcColour, const char* pcName, cons
   (void)fputs(kReset, stdout);
   (void)fflush(stdout);
 }
+
+namespace tervane {
+
+void apply_log_setting(uint32_t unSetting) {
+  if (unSetting == 0) {
+    return;
+  }
+  unlibtervaneLogLevel = static_cast<uint16_t>(unSetting / 10U);
+  unlibtervaneLogType = static_cast<uint16_t>(unSetting % 10U);
+}
+
+}  // namespace tervane
 
 extern "C" void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexcept {
   const LevelStyle* pxStyle = tervane::find_by(kStyles, &LevelStyle::unLevel, unLevel);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The log gate: every message of the library passes here. The level is tested
 // before anything else, so a message that is off costs one comparison and
-// formats nothing. C++, for the library's own code; not installed.
+// formats nothing. C++, for the library's own code.
 #ifndef TERVANE_LOG_H
 #define TERVANE_LOG_H
 
@@ -27,6 +27,12 @@ enum : uint16_t { TERVANE_SINK_SYSLOG = 1, TERVANE_SINK_STDOUT = 2 };
 void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexcept
     __attribute__((format(printf, 2, 3)));
 }
+
+namespace tervane {
+// The framework's log setting: ten times the level plus the sink mask; 0
+// keeps the settings as they are.
+void apply_log_setting(uint32_t unSetting);
+}  // namespace tervane
 
 // The prefix names the logging function. An operation split into helpers
 // defines TERVANE_LOG_NAME as its own name, so its messages carry that name
