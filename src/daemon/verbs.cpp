@@ -23,7 +23,6 @@ namespace {
 // pid file; how long SIGKILL takes at most.
 constexpr int64_t kDaemonWaitMs = 1000;
 constexpr int64_t kKillWaitMs = 100;
-constexpr int kDaemonPriority = 1;
 
 bool is_gone(int32_t nPid) {
   uid_t nOwner = 0;
@@ -103,7 +102,7 @@ void start() {
     return;
   }
   tervane::know_daemon(nNew);
-  tervane::sys::set_round_robin(nNew, kDaemonPriority);
+  tervane::sys::set_daemon_scheduling(nNew);
 }
 
 bool wanted(const McastConfig* pxCfg) { return pxCfg != nullptr && sl_mcastAnySwitchOn(pxCfg); }
@@ -132,9 +131,9 @@ void reload_daemon(const McastConfig* pxCfg) {
     if (wanted(pxCfg)) {
       start();
     }
-  } else if (!sys::is_round_robin(nRunning, kDaemonPriority)) {
+  } else if (!sys::has_daemon_scheduling(nRunning)) {
     // Its pid file came too late at its start: it gets its class now.
-    sys::set_round_robin(nRunning, kDaemonPriority);
+    sys::set_daemon_scheduling(nRunning);
   }
 }
 

@@ -16,12 +16,6 @@ constinit uint16_t unlibtervaneLogType = TERVANE_SINK_SYSLOG;
 
 namespace {
 
-struct LevelStyle {
-  uint16_t unLevel;
-  const char* pcName;
-  const char* pcColour;
-};
-
 constexpr LevelStyle kStyles[] = {
     {TERVANE_LOG_CRITICAL, "CRITICAL", "\033[31m"},
     {TERVANE_LOG_ERROR, "ERROR", "\033[38;5;214m"},
@@ -42,13 +36,13 @@ extern "C" int32_t sl_mcastLogPrefix(char (&pcOut)[kLogPrefixSize], const char* 
   return snprintf(pcOut, sizeof(pcOut), "%s<%s> [%s] ", pcColour, sTime, pcName);
 }
 
-extern "C" void sl_mcastLogStdout(const char* pcColour, const char* pcName, const char* pcFmt,
+extern "C" void sl_mcastLogStdout(const LevelStyle& xStyle, const char* pcFmt,
                                   va_list xArgs) noexcept {
   char sPrefix[kLogPrefixSize] = {};
   time_t xNow = time(nullptr);
   struct tm xLocal = {};
   const struct tm* pxLocal = localtime_r(&xNow, &xLocal);
-  sl_mcastLogPrefix(sPrefix, pcColour, pxLocal, pcName);
+  sl_mcastLogPrefix(sPrefix, xStyle.pcColour, pxLocal, xStyle.pcName);
   // Nothing to be done when standard output fails.
   (void)fputs(sPrefix, stdout);
   (void)vfprintf(stdout, pcFmt, xArgs);
@@ -81,7 +75,7 @@ extern "C" void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexc
   }
   if ((unlibtervaneLogType & TERVANE_SINK_STDOUT) != 0) {
     va_start(xArgs, pcFmt);
-    sl_mcastLogStdout(pxStyle->pcColour, pxStyle->pcName, pcFmt, xArgs);
+    sl_mcastLogStdout(*pxStyle, pcFmt, xArgs);
     va_end(xArgs);
   }
 }

@@ -8,6 +8,13 @@
 #include <stdint.h>
 #include <time.h>
 
+// How a level shows on standard output.
+struct LevelStyle {
+  uint16_t unLevel;
+  const char* pcName;
+  const char* pcColour;
+};
+
 // The standard-output prefix's buffer: colour, time and level name fit.
 inline constexpr size_t kLogPrefixSize = 256;
 
@@ -18,8 +25,8 @@ int32_t sl_mcastLogPrefix(char (&pcOut)[kLogPrefixSize], const char* pcColour,
                           const struct tm* pxTime, const char* pcName) noexcept;
 
 // Colour, "<time> [NAME] ", the message, the reset sequence.
-void sl_mcastLogStdout(const char* pcColour, const char* pcName, const char* pcFmt,
-                       va_list xArgs) noexcept __attribute__((format(printf, 3, 0)));
+void sl_mcastLogStdout(const LevelStyle& xStyle, const char* pcFmt, va_list xArgs) noexcept
+    __attribute__((format(printf, 2, 0)));
 }
 
 #endif

@@ -52,6 +52,17 @@ bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, uid_t* pnOwner)
   return bSame && nLen >= 0;
 }
 
+bool write_switch(const char* pcPath, std::string_view svText) {
+  const int nFd = open(pcPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (nFd < 0) {
+    return false;
+  }
+  const bool bWritten =
+      write(nFd, svText.data(), svText.size()) == static_cast<ssize_t>(svText.size());
+  close(nFd);
+  return bWritten;
+}
+
 bool remove_path(const char* pcPath) { return unlink(pcPath) == 0; }
 
 }  // namespace tervane::sys

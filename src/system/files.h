@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
-// What the library asks of the file system for the daemon's pid file: look
-// at a path without opening it, read a small regular file without blocking,
-// take away what sits at a path.
+// What the library asks of the file system: look at a path without opening
+// it, read a small regular file without blocking, write a switch, take away
+// what sits at a path.
 #ifndef TERVANE_SYSTEM_FILES_H
 #define TERVANE_SYSTEM_FILES_H
 
 #include <stddef.h>
 #include <sys/types.h>
+
+#include <string_view>
 
 namespace tervane::sys {
 
@@ -24,6 +26,11 @@ PathInfo look_at(const char* pcPath);
 // ever opened, so a FIFO's blocked writer is never released, and a file put
 // there between the look and the open is refused.
 bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, uid_t* pnOwner);
+
+// Writes svText to a kernel switch (or any file) at pcPath, in one write.
+// A switch that cannot be opened, as on a bridge without snooping, is
+// skipped: false.
+bool write_switch(const char* pcPath, std::string_view svText);
 
 // Removes what sits at pcPath (not a directory); true when it is gone.
 bool remove_path(const char* pcPath);

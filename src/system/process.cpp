@@ -17,6 +17,8 @@
 namespace tervane::sys {
 namespace {
 
+constexpr int kDaemonPriority = 1;
+
 bool all_digits(const char* pc) {
   if (*pc == '\0') {
     return false;
@@ -31,7 +33,7 @@ bool all_digits(const char* pc) {
 
 // "PID (COMM) STATE ...": COMM has at most 15 characters, so the first 64
 // bytes hold it and the state, and no later field has a ')'.
-bool is_live_stat(const char* pcStat, const char* pcName) {
+bool is_live_stat(const char* pcStat, std::string_view svName) {
   const char* pcOpen = strchr(pcStat, '(');
   const char* pcClose = strrchr(pcStat, ')');
   if (pcOpen == nullptr || pcClose == nullptr || pcClose < pcOpen || pcClose[1] != ' ') {
@@ -39,7 +41,7 @@ bool is_live_stat(const char* pcStat, const char* pcName) {
   }
   const std::string_view svComm(pcOpen + 1, static_cast<size_t>(pcClose - pcOpen - 1));
   const char cState = pcClose[2];
-  return svComm == pcName && cState != 'Z' && cState != 'X' && cState != '\0';
+  return svComm == svName && cState != 'Z' && cState != 'X' && cState != '\0';
 }
 
 }  // namespace
@@ -102,16 +104,16 @@ void kill_now(int32_t nPid) {
   }
 }
 
-bool is_round_robin(int32_t nPid, int nPriority) {
+bool has_daemon_scheduling(int32_t nPid) {
   struct sched_param xParam = {};
   return sched_getscheduler(nPid) == SCHED_RR && sched_getparam(nPid, &xParam) == 0 &&
-         xParam.sched_priority == nPriority;
+         xParam.sched_priority == kDaemonPriority;
 }
 
-void set_round_robin(int32_t nPid, int nPriority) {
+void set_daemon_scheduling(int32_t nPid) {
   struct sched_param xParam = {};
   (void)sched_getparam(nPid, &xParam);
-  xParam.sched_priority = nPriority;
+  xParam.sched_priority = kDaemonPriority;
   (void)sched_setscheduler(nPid, SCHED_RR, &xParam);
 }
 

@@ -22,11 +22,9 @@ int32_t find_live(const char* pcName, uid_t nOwner, int32_t nExcept = 0);
 // Sends SIGKILL to nPid.
 void kill_now(int32_t nPid);
 
-// True when nPid runs under SCHED_RR with priority nPriority.
-bool is_round_robin(int32_t nPid, int nPriority);
-
-// Puts nPid under SCHED_RR with priority nPriority.
-void set_round_robin(int32_t nPid, int nPriority);
+// The daemon's scheduling: SCHED_RR, priority 1.
+bool has_daemon_scheduling(int32_t nPid);
+void set_daemon_scheduling(int32_t nPid);
 
 }  // namespace tervane::sys
 
