@@ -26,7 +26,7 @@ TEST_F(ObjListTest, CreatedListIsAnEmptyCircleWithZeroFlags) {
   EXPECT_EQ(pxList->unFlags, 0U);
   EXPECT_EQ(pxList->nErrCode, 0);
   EXPECT_TRUE(read_list(pxList).empty());
-  help_delObj(pxList, tervane::kListArg, HELP_DEL_ALL);
+  help_delObj(pxList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
 }
 
 TEST_F(ObjListTest, FailedCreateLogsCriticalAndReturnsNull) {
@@ -53,11 +53,11 @@ TEST_F(ObjListTest, WalkCopyAndBothDeleteModes) {
 
   // Mode 2 empties the list and keeps its head; mode 3 frees it all.
   const int32_t nLive = help_test_live();
-  ASSERT_EQ(help_delObj(pxTarget, tervane::kListArg, HELP_DEL_MEMBERS), 0);
+  ASSERT_EQ(help_delObj(pxTarget, HELP_OBJ_LIST_ARG, HELP_DEL_MEMBERS), 0);
   EXPECT_TRUE(read_list(pxTarget).empty());
   EXPECT_EQ(pxTarget->pxPrev, pxTarget);
   EXPECT_EQ(help_test_live(), nLive - 6);  // T, t, A, a1, a2, B
-  ASSERT_EQ(help_delObj(pxTarget, tervane::kListArg, HELP_DEL_ALL), 0);
+  ASSERT_EQ(help_delObj(pxTarget, HELP_OBJ_LIST_ARG, HELP_DEL_ALL), 0);
   EXPECT_EQ(help_test_live(), nLive - 7);
   testfw::free_list(pxSource);
 }

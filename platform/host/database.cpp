@@ -72,7 +72,7 @@ int Database::fill(ObjList* pxHead) const {
     if (pcObject != kTop && bSingle) {
       continue;
     }
-    ObjList* pxObj = help_addObjList(pxHead, pcObject, 0, 0, 4, 0);
+    ObjList* pxObj = help_addObjList(pxHead, pcObject, 0, 0, HELP_OBJ_LIST_ARG, 0);
     if (pxObj == nullptr) {
       return -1;
     }

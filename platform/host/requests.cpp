@@ -248,7 +248,7 @@ bool Session::modify_or_get(uint32_t unOps, const std::string& sRest) {
     const size_t unEq = sWord.find('=');
     if (unEq == std::string::npos) {
       pcObject = object_path(sWord.c_str());
-      pxObj = help_addObjList(pxList, pcObject, 0, 0, 4, 0);
+      pxObj = help_addObjList(pxList, pcObject, 0, 0, HELP_OBJ_LIST_ARG, 0);
       continue;
     }
     if (pxObj == nullptr) {

@@ -16,8 +16,10 @@ inline constexpr const char* kMldSwitchPath = "/proc/sys/net/bridge/bridge-mld-s
 inline constexpr const char* kMcastObject = "Device.X_VENDOR_COM_Mcast";
 inline constexpr const char* kIgmpObject = "Device.X_VENDOR_COM_Mcast.IGMPParameters";
 inline constexpr const char* kMldObject = "Device.X_VENDOR_COM_Mcast.MLDParameters";
-// Selects the framework's database in pfnDbGet and the list library's calls.
-inline constexpr uint32_t kListArg = 4;
+// pfnDbGet's fourth and fifth arguments, as the framework expects them;
+// what they select is the framework's own.
+inline constexpr int32_t kDbGetArgA = 4;
+inline constexpr int32_t kDbGetArgB = 0;
 
 // Reads Device.X_VENDOR_COM_Mcast from the framework's database into pxList;
 // 0 or the framework's failure.

@@ -8,7 +8,7 @@
 
 int32_t tervane::read_mcast_object(ObjList* pxList) {
   char aScratch[260];  // the framework's; neither set nor read here
-  return pxSlToCall->pfnDbGet(pxList, aScratch, kMcastObject, kListArg, 0);
+  return pxSlToCall->pfnDbGet(pxList, aScratch, kMcastObject, kDbGetArgA, kDbGetArgB);
 }
 
 extern "C" int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept {
@@ -20,7 +20,7 @@ extern "C" int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept {
   }
   if (tervane::read_mcast_object(pxList) != 0) {
     MCAST_DEBUG("MCAST >>  Not able to get the config from DB \n");
-    help_delObj(pxList, tervane::kListArg, HELP_DEL_ALL);
+    help_delObj(pxList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
     return SL_STATUS_FAIL;
   }
   for (ObjList* pxObj : tervane::objects(pxList)) {
@@ -29,6 +29,6 @@ extern "C" int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept {
     }
   }
   MCAST_DEBUG("MCAST >>  Got the config from DB \n");
-  help_delObj(pxList, tervane::kListArg, HELP_DEL_ALL);
+  help_delObj(pxList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
   return SL_STATUS_OK;
 }

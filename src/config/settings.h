@@ -18,10 +18,40 @@
 
 namespace tervane {
 
-// The identifiers other subsystems name: the proxy's interface lists.
-inline constexpr int16_t kUpstreamId = 3;
-inline constexpr int16_t kUpstreamWanId = 4;
-inline constexpr int16_t kDownstreamId = 5;
+// Every identifier of the settings, and the general query, by name.
+enum SettingId : int16_t {
+  kGrpEntriesId = 2,
+  kUpstreamId = 3,
+  kUpstreamWanId = 4,
+  kDownstreamId = 5,
+  kIgmpQueryIntervalId = 9,
+  kIgmpQueryRespIntervalId = 10,
+  kIgmpLastMemQueryIntervalId = 11,
+  kIgmpLastMemQueryCountId = 12,
+  kIgmpQueryIntervalStatusId = 13,
+  kIgmpQueryRespIntervalStatusId = 14,
+  kIgmpLastMemQueryIntervalStatusId = 15,
+  kIgmpLastMemQueryCountStatusId = 16,
+  kIgmpFastLeaveStatusId = 17,
+  kIgmpSnoopingStatusId = 18,
+  kIgmpProxyStatusId = 19,
+  kIgmpSnoopingModeId = 20,
+  kMldQueryIntervalId = 22,
+  kMldQueryRespIntervalId = 23,
+  kMldLastMemQueryIntervalId = 24,
+  kMldLastMemQueryCountId = 25,
+  kMldQueryIntervalStatusId = 26,
+  kMldQueryRespIntervalStatusId = 27,
+  kMldLastMemQueryIntervalStatusId = 28,
+  kMldLastMemQueryCountStatusId = 29,
+  kMldFastLeaveStatusId = 30,
+  kMldSnoopingStatusId = 31,
+  kMldProxyStatusId = 32,
+  kMldSnoopingModeId = 33,
+  // DEVICE_X_VENDOR_COM_MCAST_FORCE_GENERAL_QUERY_GENERATE: no setting,
+  // a request for the daemon.
+  kGeneralQueryId = 34,
+};
 
 struct Setting {
   using Text = char (McastConfig::*)[TERVANE_SETTING_SIZE];
@@ -49,44 +79,54 @@ constexpr Setting number(int16_t nId, std::string_view svKey, Setting::Number pF
 inline constexpr std::array kSettings = [] {
   using namespace settings_rows;
   return std::array{
-      text(2, "mcast_grp_entries", &C::mcast_grp_entries),
+      text(kGrpEntriesId, "mcast_grp_entries", &C::mcast_grp_entries),
       text(kUpstreamId, "mcast_upstream", &C::mcast_upstream),
       // The upstream WAN list is the upstream list too: the later of the two
       // identifiers in a request wins mcast_upstream.
       text(kUpstreamWanId, "mcast_upstream_wan", &C::mcast_upstream_wan, &C::mcast_upstream),
       text(kDownstreamId, "mcast_downstream", &C::mcast_downstream),
-      number(9, "mcast_igmp_query_interval", &C::mcast_igmp_query_interval),
-      number(10, "mcast_igmp_query_resp_interval", &C::mcast_igmp_query_resp_interval),
-      number(11, "mcast_igmp_last_mem_query_interval", &C::mcast_igmp_last_mem_query_interval),
-      number(12, "mcast_igmp_last_mem_query_count", &C::mcast_igmp_last_mem_query_count),
-      number(13, "mcast_igmp_query_interval_status", &C::mcast_igmp_query_interval_status),
-      number(14, "mcast_igmp_query_resp_interval_status",
+      number(kIgmpQueryIntervalId, "mcast_igmp_query_interval", &C::mcast_igmp_query_interval),
+      number(kIgmpQueryRespIntervalId, "mcast_igmp_query_resp_interval",
+             &C::mcast_igmp_query_resp_interval),
+      number(kIgmpLastMemQueryIntervalId, "mcast_igmp_last_mem_query_interval",
+             &C::mcast_igmp_last_mem_query_interval),
+      number(kIgmpLastMemQueryCountId, "mcast_igmp_last_mem_query_count",
+             &C::mcast_igmp_last_mem_query_count),
+      number(kIgmpQueryIntervalStatusId, "mcast_igmp_query_interval_status",
+             &C::mcast_igmp_query_interval_status),
+      number(kIgmpQueryRespIntervalStatusId, "mcast_igmp_query_resp_interval_status",
              &C::mcast_igmp_query_resp_interval_status),
-      number(15, "mcast_igmp_last_mem_query_interval_status",
+      number(kIgmpLastMemQueryIntervalStatusId, "mcast_igmp_last_mem_query_interval_status",
              &C::mcast_igmp_last_mem_query_interval_status),
-      number(16, "mcast_igmp_last_mem_query_count_status",
+      number(kIgmpLastMemQueryCountStatusId, "mcast_igmp_last_mem_query_count_status",
              &C::mcast_igmp_last_mem_query_count_status),
-      number(17, "mcast_igmp_fast_leave_status", &C::mcast_igmp_fast_leave_status),
-      number(18, "mcast_igmp_snooping_status", &C::mcast_igmp_snooping_status),
-      number(19, "mcast_igmp_proxy_status", &C::mcast_igmp_proxy_status),
+      number(kIgmpFastLeaveStatusId, "mcast_igmp_fast_leave_status",
+             &C::mcast_igmp_fast_leave_status),
+      number(kIgmpSnoopingStatusId, "mcast_igmp_snooping_status", &C::mcast_igmp_snooping_status),
+      number(kIgmpProxyStatusId, "mcast_igmp_proxy_status", &C::mcast_igmp_proxy_status),
       // Misspellings that leave the library stay as they are: the daemon reads
       // this key with the doubled e, and the framework's clients may match
       // modify's "Query Responce interval" message word for word.
-      number(20, "mcast_igmp_snooping_modee", &C::mcast_igmp_snooping_mode),
-      number(22, "mcast_mld_query_interval", &C::mcast_mld_query_interval),
-      number(23, "mcast_mld_query_resp_interval", &C::mcast_mld_query_resp_interval),
-      number(24, "mcast_mld_last_mem_query_interval", &C::mcast_mld_last_mem_query_interval),
-      number(25, "mcast_mld_last_mem_query_count", &C::mcast_mld_last_mem_query_count),
-      number(26, "mcast_mld_query_interval_status", &C::mcast_mld_query_interval_status),
-      number(27, "mcast_mld_query_resp_interval_status", &C::mcast_mld_query_resp_interval_status),
-      number(28, "mcast_mld_last_mem_query_interval_status",
+      number(kIgmpSnoopingModeId, "mcast_igmp_snooping_modee", &C::mcast_igmp_snooping_mode),
+      number(kMldQueryIntervalId, "mcast_mld_query_interval", &C::mcast_mld_query_interval),
+      number(kMldQueryRespIntervalId, "mcast_mld_query_resp_interval",
+             &C::mcast_mld_query_resp_interval),
+      number(kMldLastMemQueryIntervalId, "mcast_mld_last_mem_query_interval",
+             &C::mcast_mld_last_mem_query_interval),
+      number(kMldLastMemQueryCountId, "mcast_mld_last_mem_query_count",
+             &C::mcast_mld_last_mem_query_count),
+      number(kMldQueryIntervalStatusId, "mcast_mld_query_interval_status",
+             &C::mcast_mld_query_interval_status),
+      number(kMldQueryRespIntervalStatusId, "mcast_mld_query_resp_interval_status",
+             &C::mcast_mld_query_resp_interval_status),
+      number(kMldLastMemQueryIntervalStatusId, "mcast_mld_last_mem_query_interval_status",
              &C::mcast_mld_last_mem_query_interval_status),
-      number(29, "mcast_mld_last_mem_query_count_status",
+      number(kMldLastMemQueryCountStatusId, "mcast_mld_last_mem_query_count_status",
              &C::mcast_mld_last_mem_query_count_status),
-      number(30, "mcast_mld_fast_leave_status", &C::mcast_mld_fast_leave_status),
-      number(31, "mcast_mld_snooping_status", &C::mcast_mld_snooping_status),
-      number(32, "mcast_mld_proxy_status", &C::mcast_mld_proxy_status),
-      number(33, "mcast_mld_snooping_mode", &C::mcast_mld_snooping_mode),
+      number(kMldFastLeaveStatusId, "mcast_mld_fast_leave_status", &C::mcast_mld_fast_leave_status),
+      number(kMldSnoopingStatusId, "mcast_mld_snooping_status", &C::mcast_mld_snooping_status),
+      number(kMldProxyStatusId, "mcast_mld_proxy_status", &C::mcast_mld_proxy_status),
+      number(kMldSnoopingModeId, "mcast_mld_snooping_mode", &C::mcast_mld_snooping_mode),
   };
 }();
 

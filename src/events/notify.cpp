@@ -186,7 +186,7 @@ extern "C" int32_t sl_mcast_notify(SlRequest* pxReq) noexcept {
   if (xOutcome.eList == Keep::HandBack) {
     pxReq->pxObjList = pxList;
   } else {
-    help_delObj(pxList, tervane::kListArg, HELP_DEL_ALL);
+    help_delObj(pxList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
   }
   pxReq->nStatus = xOutcome.nResult;
   return xOutcome.nResult;

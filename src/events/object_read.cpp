@@ -36,14 +36,13 @@ void take_params(ParamList* pxParams, std::span<const WantedParam> xWanted, Para
   }
 }
 
-// The 1 and 0 are the list library's own mode numbers, as it expects them.
 void read_value(ObjList* pxList, int16_t nId, char (&sBuf)[TERVANE_VALUE_SIZE]) {
-  help_getValue(pxList, 1, 0, nId, sBuf);
+  help_getValue(pxList, HELP_VALUE_ARG_A, HELP_VALUE_ARG_B, nId, sBuf);
   sBuf[sizeof(sBuf) - 1] = '\0';
 }
 
 void set_value(ObjList* pxList, int16_t nId, const char* pcText) {
-  help_setValue(pxList, 1, 0, nId, pcText);
+  help_setValue(pxList, HELP_VALUE_ARG_A, HELP_VALUE_ARG_B, nId, pcText);
 }
 
 bool text_contains(const char* pcList, const char* pcName) {

@@ -17,7 +17,7 @@ int32_t build_error_list(const SlRequest* pxReq, const McastErrInfo* pxErr, ObjL
   const bool bSpecific = pxErr->sErrMsg[0] != '\0';
   for (ObjList* pxObj : tervane::objects(pxReq->pxObjList)) {
     ObjList* pxErrObj =
-        help_addObjList(pxErrList, pxObj->sObjName, pxReq->unId, 0, tervane::kListArg, 0);
+        help_addObjList(pxErrList, pxObj->sObjName, pxReq->unId, 0, HELP_OBJ_LIST_ARG, 0);
     if (pxErrObj == nullptr) {
       MCAST_CRITICAL("HELP_OBJECT_SET failed for ErrObj - " FMT_NAME "\n", pxObj->sObjName);
       return SL_STATUS_ADD_OBJ_FAILED;
@@ -46,10 +46,10 @@ extern "C" int32_t sl_mcastSetErrorResp(SlRequest* pxReq, const McastErrInfo* px
   } else {
     nRet = build_error_list(pxReq, pxErr, pxErrList);
     if (nRet == SL_STATUS_OK) {
-      help_delObj(pxReq->pxObjList, tervane::kListArg, HELP_DEL_MEMBERS);
-      help_copyCompleteObjList(pxReq->pxObjList, tervane::kListArg, pxErrList);
+      help_delObj(pxReq->pxObjList, HELP_OBJ_LIST_ARG, HELP_DEL_MEMBERS);
+      help_copyCompleteObjList(pxReq->pxObjList, HELP_OBJ_LIST_ARG, pxErrList);
     }
-    help_delObj(pxErrList, tervane::kListArg, HELP_DEL_ALL);
+    help_delObj(pxErrList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
   }
   MCAST_DEBUG("Return with %d\n", nRet);
   return nRet;

@@ -8,6 +8,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 
 #include "config/config.h"
@@ -40,9 +41,6 @@ struct ModifyRule {
   const char* pcOtherObject;    // Snooping: the object that echoes it
 };
 
-// DEVICE_X_VENDOR_COM_MCAST_FORCE_GENERAL_QUERY_GENERATE
-constexpr int16_t kGeneralQueryId = 34;
-
 constexpr const char* kBadText = "Invalid character in value !!";
 // Spelt as the framework has always shown it (see the settings table).
 constexpr const char* kRespRange = "Query Responce interval is out of range !!";
@@ -59,22 +57,32 @@ constexpr ModifyRule snooping(int16_t nId, int32_t McastConfig::*pPair, const ch
   return {nId, Action::Snooping, 0, 0, nullptr, pPair, pcObject};
 }
 
+using namespace tervane;  // the identifiers, beside the settings table
+
 constexpr std::array kRules = {
-    text(2),
-    text(tervane::kUpstreamId),
-    ModifyRule{tervane::kUpstreamWanId, Action::Upstream, 0, 0, kBadText, nullptr, nullptr},
-    text(tervane::kDownstreamId),
-    ranged(10, 1, 125, kRespRange),
-    ranged(11, 1, 3600, kIntervalRange),
-    ranged(12, 1, 10, kCountRange),
-    snooping(18, &McastConfig::mcast_mld_snooping_status, tervane::kMldObject),
-    ranged(23, 1, 125, kRespRange),
-    ranged(24, 1, 3600, kIntervalRange),
-    ranged(25, 1, 10, kCountRange),
-    snooping(31, &McastConfig::mcast_igmp_snooping_status, tervane::kIgmpObject),
+    text(kGrpEntriesId),
+    text(kUpstreamId),
+    ModifyRule{kUpstreamWanId, Action::Upstream, 0, 0, kBadText, nullptr, nullptr},
+    text(kDownstreamId),
+    ranged(kIgmpQueryRespIntervalId, 1, 125, kRespRange),
+    ranged(kIgmpLastMemQueryIntervalId, 1, 3600, kIntervalRange),
+    ranged(kIgmpLastMemQueryCountId, 1, 10, kCountRange),
+    snooping(kIgmpSnoopingStatusId, &McastConfig::mcast_mld_snooping_status, kMldObject),
+    ranged(kMldQueryRespIntervalId, 1, 125, kRespRange),
+    ranged(kMldLastMemQueryIntervalId, 1, 3600, kIntervalRange),
+    ranged(kMldLastMemQueryCountId, 1, 10, kCountRange),
+    snooping(kMldSnoopingStatusId, &McastConfig::mcast_igmp_snooping_status, kIgmpObject),
     ModifyRule{kGeneralQueryId, Action::GeneralQuery, 0, 0, nullptr, nullptr, nullptr},
 };
 
+constexpr bool every_rule_has_a_setting() {
+  return std::ranges::all_of(kRules, [](const ModifyRule& xRule) {
+    return xRule.nId == kGeneralQueryId || std::ranges::any_of(kSettings, [&](const Setting& xRow) {
+             return xRow.nId == xRule.nId;
+           });
+  });
+}
+static_assert(every_rule_has_a_setting(), "a rule's identifier is a setting or the general query");
 static_assert(tervane::unique_by(kRules, &ModifyRule::nId), "one rule per identifier");
 
 enum class Step : uint8_t { Next, GeneralQuery, AddFailed, Rejected };
@@ -103,7 +111,7 @@ Step switch_snooping(const Walk& xWalk, const ModifyRule& xRule, const ObjList* 
   sl_mcastStoreParam(xWalk.pxCfg, xRule.nId, pcValue);
   xWalk.pxCfg->*(xRule.pPair) = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
   ObjList* pxOther =
-      help_addObjList(xWalk.pxReq->pxObjList, xRule.pcOtherObject, 0, 0, tervane::kListArg, 0);
+      help_addObjList(xWalk.pxReq->pxObjList, xRule.pcOtherObject, 0, 0, HELP_OBJ_LIST_ARG, 0);
   if (pxOther == nullptr) {
     MCAST_CRITICAL("HELP_OBJECT_SET failed for " FMT_NAME "\n", pxObj->sObjName);
     return Step::AddFailed;

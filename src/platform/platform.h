@@ -26,7 +26,16 @@ int32_t help_setValue(ObjList* pxList, uint32_t unArgA, uint32_t unArgB, int16_t
 int32_t help_delObj(ObjList* pxList, uint32_t unArgA, uint32_t unMode);
 int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA, ObjList* pxSource);
 
-enum { HELP_DEL_MEMBERS = 2, HELP_DEL_ALL = 3 };
+/* The fixed numbers the library passes, named by the call and the place
+ * they take; what they select is the list library's own. */
+enum {
+  HELP_OBJ_LIST_ARG = 4, /* help_addObjList's fifth, help_delObj's and
+                            help_copyCompleteObjList's second argument */
+  HELP_VALUE_ARG_A = 1,  /* help_getValue's and help_setValue's second */
+  HELP_VALUE_ARG_B = 0,  /* and third argument */
+  HELP_DEL_MEMBERS = 2,  /* help_delObj's mode: free the members */
+  HELP_DEL_ALL = 3       /* help_delObj's mode: free the head too */
+};
 
 /* Process control. */
 int32_t scapi_killAll(const char* pcName, int32_t nSignal);

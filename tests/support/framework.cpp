@@ -17,7 +17,7 @@ int32_t db_get(ObjList* pxList, void* /*pvScratch*/, const char* pcObjName, int3
   EXPECT_EQ(nArgA, 4);
   EXPECT_EQ(nArgB, 0);
   for (const Object& xObj : xDb.axObjects) {
-    ObjList* pxObj = help_addObjList(pxList, xObj.sName.c_str(), 0, 0, 4, 0);
+    ObjList* pxObj = help_addObjList(pxList, xObj.sName.c_str(), 0, 0, HELP_OBJ_LIST_ARG, 0);
     if (pxObj == nullptr) {
       return -1;
     }

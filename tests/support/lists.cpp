@@ -11,7 +11,7 @@ namespace testfw {
 ObjList* make_list(const std::vector<Object>& axObjects) {
   ObjList* pxHead = framework::new_list();
   for (const Object& xObj : axObjects) {
-    ObjList* pxObj = help_addObjList(pxHead, xObj.sName.c_str(), 0, 0, 4, 0);
+    ObjList* pxObj = help_addObjList(pxHead, xObj.sName.c_str(), 0, 0, HELP_OBJ_LIST_ARG, 0);
     for (const Param& xParam : xObj.axParams) {
       help_addParamList(pxObj, xParam.sName.c_str(), xParam.nId, xParam.sValue.c_str(), 0);
     }
@@ -21,7 +21,7 @@ ObjList* make_list(const std::vector<Object>& axObjects) {
 
 void free_list(ObjList* pxList) {
   if (pxList != nullptr) {
-    help_delObj(pxList, tervane::kListArg, HELP_DEL_ALL);
+    help_delObj(pxList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
   }
 }
 
