@@ -2,11 +2,8 @@
 // Writes the daemon's configuration file, then the bridge's snooping switches.
 #define TERVANE_LOG_NAME "sl_mcastSetParamToConf"
 
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <string_view>
@@ -15,6 +12,7 @@
 #include "config/settings.h"
 #include "config/text.h"
 #include "log/log.h"
+#include "system/files.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -92,48 +90,22 @@ void format_file(const McastConfig& xCfg, Writer<kFileBuffer>& xOut) {
   }
 }
 
-// False unless every byte went out.
-bool write_all(int nFd, const char* pcData, size_t unLen) {
-  while (unLen != 0) {
-    const ssize_t nDone = write(nFd, pcData, unLen);
-    if (nDone <= 0) {
-      return false;
-    }
-    pcData += nDone;
-    unLen -= static_cast<size_t>(nDone);
-  }
-  return true;
-}
-
-// The new file's name: the daemon's file with a random suffix, in the same
-// folder so that rename() can replace the old one at once.
-constexpr char kTempSuffix[] = ".XXXXXX";
-constexpr size_t kTempSize = std::string_view(tervane::kConfPath).size() + sizeof(kTempSuffix);
-
-// Writes the file under a fresh name and renames it into place, so a reader
-// sees the old file or the new one, never a part, and a full /tmp keeps the
-// old one. mkostemp creates exclusively and follows no link; rename replaces
-// whatever sits at the path (a link, a FIFO) without opening it.
+// A reader of the file sees the old one or the new one, never a part, and a
+// full /tmp keeps the old one.
 int32_t replace_conf_file(const McastConfig& xCfg) {
-  char sTemp[kTempSize];
-  (void)snprintf(sTemp, sizeof(sTemp), "%s%s", tervane::kConfPath, kTempSuffix);
-  const int nFd = mkostemp(sTemp, O_CLOEXEC);
-  if (nFd < 0) {
-    MCAST_ERROR("MCAST >> Failed to open file :%s  \n", tervane::kConfPath);
-    return SL_STATUS_FAIL;
-  }
   Writer<kFileBuffer> xOut;
   format_file(xCfg, xOut);
-  bool bOk = write_all(nFd, xOut.data(), xOut.size());
-  bOk = fchmod(nFd, 0644) == 0 && bOk;
-  bOk = close(nFd) == 0 && bOk;
-  bOk = bOk && rename(sTemp, tervane::kConfPath) == 0;
-  if (!bOk) {
-    unlink(sTemp);
-    MCAST_ERROR("MCAST >> Failed to write file :%s  \n", tervane::kConfPath);
-    return SL_STATUS_FAIL;
+  switch (tervane::sys::replace_file(tervane::kConfPath, {xOut.data(), xOut.size()})) {
+    case tervane::sys::Replaced::Done:
+      return SL_STATUS_OK;
+    case tervane::sys::Replaced::NotCreated:
+      MCAST_ERROR("MCAST >> Failed to open file :%s  \n", tervane::kConfPath);
+      return SL_STATUS_FAIL;
+    case tervane::sys::Replaced::NotWritten:
+      break;
   }
-  return SL_STATUS_OK;
+  MCAST_ERROR("MCAST >> Failed to write file :%s  \n", tervane::kConfPath);
+  return SL_STATUS_FAIL;
 }
 
 }  // namespace

@@ -14,21 +14,20 @@ inline size_t text_len(const char* pcText, size_t unCap) {
   return pcText != nullptr ? strnlen(pcText, unCap) : 0;
 }
 
-// Copies at most unDstCap-1 characters of pcSrc (a field of unSrcCap bytes);
-// returns true when the text was cut.
-inline bool copy_text(char* pcDst, size_t unDstCap, const char* pcSrc, size_t unSrcCap) {
+// Copies at most unDstCap-1 characters of pcSrc (a field of unSrcCap bytes)
+// and ends the copy with a NUL: each size follows its buffer.
+inline void copy_text(char* pcDst, size_t unDstCap, const char* pcSrc, size_t unSrcCap) {
   const size_t unLen = text_len(pcSrc, unSrcCap);
   const size_t unCopy = unLen < unDstCap ? unLen : unDstCap - 1;
   if (unCopy != 0) {
     memcpy(pcDst, pcSrc, unCopy);
   }
   pcDst[unCopy] = '\0';
-  return unCopy < unLen;
 }
 
 template <size_t N>
-bool copy_text(char (&pcDst)[N], const char* pcSrc, size_t unSrcCap) {
-  return copy_text(pcDst, N, pcSrc, unSrcCap);
+void copy_text(char (&pcDst)[N], const char* pcSrc, size_t unSrcCap) {
+  copy_text(pcDst, N, pcSrc, unSrcCap);
 }
 
 // Converts as atoi does (blanks, a sign, digits up to the first other

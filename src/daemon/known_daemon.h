@@ -11,18 +11,18 @@
 namespace tervane {
 
 // True when nPid is a live mcastd of the library's own user.
-bool is_our_daemon(int32_t nPid);
+[[nodiscard]] bool is_our_daemon(int32_t nPid);
 
 // The pid the pid file names when it is a regular file of the library's own
 // user naming a live mcastd of that user; else 0.
-int32_t pid_file_daemon();
+[[nodiscard]] int32_t pid_file_daemon();
 
 // True when a regular file sits at the pid path, whoever wrote it.
-bool pid_file_present();
+[[nodiscard]] bool pid_file_present();
 
 // The running daemon: the pid file's, else the one known before, else (once
 // per load) one found in /proc; 0 when none runs.
-int32_t running_daemon();
+[[nodiscard]] int32_t running_daemon();
 
 // Remembers nPid (0: none) as the daemon that runs.
 void know_daemon(int32_t nPid);

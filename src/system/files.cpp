@@ -2,10 +2,48 @@
 #include "system/files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tervane::sys {
+namespace {
+
+// False unless every byte went out.
+bool write_all(int nFd, std::string_view svData) {
+  while (!svData.empty()) {
+    const ssize_t nDone = write(nFd, svData.data(), svData.size());
+    if (nDone <= 0) {
+      return false;
+    }
+    svData.remove_prefix(static_cast<size_t>(nDone));
+  }
+  return true;
+}
+
+}  // namespace
+
+Replaced replace_file(const char* pcPath, std::string_view svData) {
+  char sTemp[256];
+  const int nLen = snprintf(sTemp, sizeof(sTemp), "%s.XXXXXX", pcPath);
+  if (nLen < 0 || static_cast<size_t>(nLen) >= sizeof(sTemp)) {
+    return Replaced::NotCreated;
+  }
+  const int nFd = mkostemp(sTemp, O_CLOEXEC);
+  if (nFd < 0) {
+    return Replaced::NotCreated;
+  }
+  bool bOk = write_all(nFd, svData);
+  bOk = fchmod(nFd, 0644) == 0 && bOk;
+  bOk = close(nFd) == 0 && bOk;
+  bOk = bOk && rename(sTemp, pcPath) == 0;
+  if (!bOk) {
+    unlink(sTemp);
+    return Replaced::NotWritten;
+  }
+  return Replaced::Done;
+}
 
 PathInfo look_at(const char* pcPath) {
   struct stat xStat = {};

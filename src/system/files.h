@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// What the library asks of the file system: look at a path without opening
-// it, read a small regular file without blocking, write a switch, take away
-// what sits at a path.
+// What the library asks of the file system: replace a file whole, look at a
+// path without opening it, read a small regular file without blocking,
+// write a switch, take away what sits at a path.
 #ifndef TERVANE_SYSTEM_FILES_H
 #define TERVANE_SYSTEM_FILES_H
 
@@ -19,21 +19,29 @@ struct PathInfo {
   const char* pcKind;  // "file", "directory", "FIFO", "socket", "link", "device"
 };
 
-PathInfo look_at(const char* pcPath);
+[[nodiscard]] PathInfo look_at(const char* pcPath);
+
+// Puts svData at pcPath as a whole new file (mode 0644): written under a
+// fresh name beside it (exclusive create, no link followed), every byte and
+// the close checked, then renamed into place, which replaces whatever sat
+// there (a link, a FIFO) without opening it. NotCreated and NotWritten
+// leave the old file as it was.
+enum class Replaced : unsigned char { Done, NotCreated, NotWritten };
+[[nodiscard]] Replaced replace_file(const char* pcPath, std::string_view svData);
 
 // Reads at most unCap-1 bytes of the regular file at pcPath into pcBuf,
 // NUL-terminated, and its owner into *pnOwner. Nothing but a regular file is
 // ever opened, so a FIFO's blocked writer is never released, and a file put
 // there between the look and the open is refused.
-bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, uid_t* pnOwner);
+[[nodiscard]] bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, uid_t* pnOwner);
 
 // Writes svText to a kernel switch (or any file) at pcPath, in one write.
 // A switch that cannot be opened, as on a bridge without snooping, is
 // skipped: false.
-bool write_switch(const char* pcPath, std::string_view svText);
+[[nodiscard]] bool write_switch(const char* pcPath, std::string_view svText);
 
 // Removes what sits at pcPath (not a directory); true when it is gone.
-bool remove_path(const char* pcPath);
+[[nodiscard]] bool remove_path(const char* pcPath);
 
 }  // namespace tervane::sys
 

@@ -13,17 +13,17 @@ namespace tervane::sys {
 
 // True when nPid is a live process (not a zombie) called pcName, whose
 // owner then goes into *pnOwner.
-bool is_live(int32_t nPid, const char* pcName, uid_t* pnOwner);
+[[nodiscard]] bool is_live(int32_t nPid, const char* pcName, uid_t* pnOwner);
 
 // A live process called pcName owned by nOwner, other than nExcept, or 0.
 // Walks /proc.
-int32_t find_live(const char* pcName, uid_t nOwner, int32_t nExcept = 0);
+[[nodiscard]] int32_t find_live(const char* pcName, uid_t nOwner, int32_t nExcept = 0);
 
 // Sends SIGKILL to nPid.
 void kill_now(int32_t nPid);
 
 // The daemon's scheduling: SCHED_RR, priority 1.
-bool has_daemon_scheduling(int32_t nPid);
+[[nodiscard]] bool has_daemon_scheduling(int32_t nPid);
 void set_daemon_scheduling(int32_t nPid);
 
 }  // namespace tervane::sys
