@@ -5,13 +5,14 @@
 # the CMake package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/setup.sh
 for preset in "$@"; do
   dest="build/$preset/install-check"
   rm -rf "$dest"
   DESTDIR="$PWD/$dest" cmake --install "build/$preset" --prefix /usr >/dev/null
   libdir=$(dirname "$(find "$dest" -name libtervane.so.1 | head -n1)")
   tools=
-  [ "$preset" = mips ] && tools=mips-linux-gnu-
+  [ "$preset" = release ] || tools=$(tervane_triple "$preset")-
   for file in "$libdir/libtervane.so" "$libdir/libtervane.so.1" "$libdir/pkgconfig/tervane.pc" \
     "$dest/usr/include/tervane/tervane.h" "$dest/usr/include/tervane/records.h" \
     "$dest/usr/include/tervane/objlist.h" "$dest/usr/include/tervane/mcast_config.h" \
@@ -22,9 +23,8 @@ for preset in "$@"; do
   "${tools}readelf" -d "$libdir/libtervane.so.1" | grep -q 'Library soname: \[libtervane.so.1\]' ||
     { echo "install $preset: no soname libtervane.so.1"; exit 1; }
   if "${tools}readelf" -d "$libdir/libtervane.so.1" | grep -Eq 'RPATH|RUNPATH'; then
-    grep -qx 'prefix=/usr' "$libdir/pkgconfig/tervane.pc" ||
-    { echo "install $preset: tervane.pc does not name the install's prefix"; exit 1; }
-  echo "install $preset: the installed library keeps a build path"; exit 1
+    echo "install $preset: the installed library keeps a build path"
+    exit 1
   fi
   grep -qx 'prefix=/usr' "$libdir/pkgconfig/tervane.pc" ||
     { echo "install $preset: tervane.pc does not name the install's prefix"; exit 1; }
