@@ -148,19 +148,21 @@ Outcome dispatch(const SlRequest* pxReq, ObjList* pxList) {
   switch (pxReq->unNotifyId) {
     case NOTIFY_DEFAULT_WAN_UP:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_UP \n");
-      sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
-      sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_USE_LIST);
+      // The handlers' results do not change the notification's: it hands
+      // the list back and answers 0 whatever they did.
+      (void)sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
+      (void)sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_USE_LIST);
       return {Keep::HandBack, SL_STATUS_OK};
     case NOTIFY_DEFAULT_WAN_DOWN:
     case NOTIFY_WAN_UP:
     case NOTIFY_WAN_UP_OTHER:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_DOWN/NOTIFY_WAN_UP id:%d\n",
                   static_cast<int>(pxReq->unNotifyId));
-      sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_READ_OBJECT);
+      (void)sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_READ_OBJECT);
       return {Keep::Free, SL_STATUS_OK};
     case NOTIFY_DEFAULT_WAN_CHANGE:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_CHANGE \n");
-      sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
+      (void)sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
       return {Keep::HandBack, SL_STATUS_OK};
     case NOTIFY_WAN_DEL:
     case NOTIFY_WAN_DOWN:

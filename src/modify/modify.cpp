@@ -204,7 +204,9 @@ extern "C" int32_t sl_mcast_modify(SlRequest* pxReq) noexcept {
         break;
     }
   }
-  sl_mcastSetErrorResp(pxReq, &xErr);
+  // The status is the error code whatever the response's build gave: the
+  // request's list is kept whole or replaced whole either way.
+  (void)sl_mcastSetErrorResp(pxReq, &xErr);
   pxReq->nStatus = xErr.nErrCode;
   return xErr.nErrCode;
 }

@@ -21,7 +21,7 @@ int32_t sl_mcast_modify(SlRequest* pxReq) noexcept;
 
 // Replaces the request's objects by one error object each. 0, or -212 when
 // the error list could not be built (the request is then left as it came).
-int32_t sl_mcastSetErrorResp(SlRequest* pxReq, const McastErrInfo* pxErr) noexcept;
+[[nodiscard]] int32_t sl_mcastSetErrorResp(SlRequest* pxReq, const McastErrInfo* pxErr) noexcept;
 }
 
 #endif
