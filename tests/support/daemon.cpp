@@ -36,6 +36,8 @@ bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs) {
 // init reaps it, so a stopped daemon never lingers as a zombie that a later
 // test could still "signal".
 pid_t start_daemon(int nTimeoutMs) {
+  // The pid file may still name an earlier daemon: only a new pid counts.
+  const std::string sBefore = file_text(sandbox::kPidPath);
   const pid_t nChild = fork();
   if (nChild == 0) {
     if (fork() == 0) {
@@ -49,8 +51,9 @@ pid_t start_daemon(int nTimeoutMs) {
   pid_t nDaemon = 0;
   wait_for(
       [&] {
-        nDaemon = static_cast<pid_t>(atoi(file_text(sandbox::kPidPath).c_str()));
-        return nDaemon > 0 && !daemon_pids().empty();
+        const std::string sNow = file_text(sandbox::kPidPath);
+        nDaemon = static_cast<pid_t>(atoi(sNow.c_str()));
+        return nDaemon > 0 && sNow != sBefore && !daemon_pids().empty();
       },
       nTimeoutMs);
   return daemon_pids().empty() ? 0 : nDaemon;
