@@ -388,6 +388,25 @@ std::string pids_named(const char* pcName) {
   return sPids;
 }
 
+std::string pids_besides(int nSelf) {
+  std::string sPids;
+  DIR* pxProc = opendir("/proc");
+  if (pxProc == nullptr) {
+    return sPids;
+  }
+  while (const dirent* pxEntry = readdir(pxProc)) {
+    char cState = 0;
+    const int nPid = atoi(pxEntry->d_name);
+    if (nPid > 1 && nPid != nSelf && !proc_name(pxEntry->d_name, &cState).empty() &&
+        cState != 'Z') {
+      sPids += sPids.empty() ? "" : " ";
+      sPids += pxEntry->d_name;
+    }
+  }
+  closedir(pxProc);
+  return sPids;
+}
+
 std::string pids_in_round_robin() {
   std::string sPids;
   DIR* pxProc = opendir("/proc");

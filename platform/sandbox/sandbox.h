@@ -54,6 +54,8 @@ void write_file(const char* pcPath, const std::string& sText);
 void remove_path(const char* pcPath);
 // Pids of the running processes named pcName (zombies excluded).
 std::string pids_named(const char* pcName);
+// Pids of every live process but the sandbox's init and nSelf.
+std::string pids_besides(int nSelf);
 // Pids of the live processes under SCHED_RR (zombies aside).
 std::string pids_in_round_robin();
 // The owner of /proc/PID, or (uid_t)-1 when there is no such process.

@@ -82,6 +82,8 @@ constexpr Behaviour kBehaviours[] = {
 // waits at most 1 s for an exit, 0.1 s after SIGKILL and 1 s for a pid
 // file; the rest is slack for a loaded machine.
 constexpr double kLongestRequestSeconds = 2 * 2.1 + 0.8;
+// A request this long may have reached one of those bounds.
+constexpr double kShortestBound = 0.95;
 
 [[noreturn]] void fail(const char* pcWhat) {
   std::string sDaemonJournal;
@@ -189,17 +191,18 @@ double seconds_since(const timespec& xStart) {
          static_cast<double>(xNow.tv_nsec - xStart.tv_nsec) / 1e9;
 }
 
-// True when the daemon nPid has journaled its exit: uninitialise signalled
-// it and, as it should, did not wait for it to go.
-bool stopping(pid_t nPid) {
+// Whether the daemon nPid has journaled pcEvent ("exit", "pid file written").
+bool journaled(pid_t nPid, const char* pcEvent) {
   std::string sJournal;
   sandbox::read_file(sandbox::kDaemonJournal, sJournal);
-  return sJournal.find("\n" + std::to_string(nPid) + " exit\n") != std::string::npos;
+  return sJournal.find(std::to_string(nPid) + " " + pcEvent + "\n") != std::string::npos;
 }
 
-// The daemon's promises after a request. bPidFileWritable: nothing planted
-// at the pid path keeps a daemon from writing its pid file there.
-void check_daemons(bool bPidFileWritable) {
+// The daemon's promises after a request. bRoundRobinDue: nothing planted at
+// the pid path kept a daemon from writing its pid file there, and no wait
+// of this input reached its bound (a daemon that the loaded machine made
+// later than a second gets SCHED_RR only at its next reload).
+void check_daemons(bool bRoundRobinDue) {
   const std::string sDaemons = sandbox::pids_named("mcastd");
   if (sDaemons.find(' ') != std::string::npos) {
     fprintf(stderr, "mcastd: [%s]\n", sDaemons.c_str());
@@ -211,7 +214,10 @@ void check_daemons(bool bPidFileWritable) {
     fail("a process other than the daemon holds SCHED_RR");
   }
   const pid_t nPid = static_cast<pid_t>(atoi(sDaemons.c_str()));
-  if (!sDaemons.empty() && bPidFileWritable && !stopping(nPid)) {
+  // A daemon still starting, or on its way out after uninitialise, is not
+  // the one the library knows.
+  if (!sDaemons.empty() && bRoundRobinDue && journaled(nPid, "pid file written") &&
+      !journaled(nPid, "exit")) {
     struct sched_param xParam = {};
     if (sched_getscheduler(nPid) != SCHED_RR || sched_getparam(nPid, &xParam) != 0 ||
         xParam.sched_priority != 1) {
@@ -226,26 +232,26 @@ void check_daemons(bool bPidFileWritable) {
 // Between requests: a FIFO, a directory or a link at the pid path, or
 // nothing there. A directory is rare: every start then waits its full
 // second for a pid file that cannot come.
-bool plant(FuzzedDataProvider& xIn, bool bPidFileWritable) {
+bool plant(FuzzedDataProvider& xIn, bool bRoundRobinDue) {
   sandbox::remove_path(sandbox::kPidPath);
   switch (xIn.ConsumeIntegralInRange<int>(0, 7)) {
     case 0:
     case 1:
       mkfifo(sandbox::kPidPath, 0644);
-      return bPidFileWritable;
+      return bRoundRobinDue;
     case 2:
     case 3:
       (void)(symlink("/run/elsewhere", sandbox::kPidPath) < 0);
-      return bPidFileWritable;
+      return bRoundRobinDue;
     case 7:
       mkdir(sandbox::kPidPath, 0755);
       return false;
     default:
-      return bPidFileWritable;
+      return bRoundRobinDue;
   }
 }
 
-void one_request(FuzzedDataProvider& xIn, bool bPidFileWritable) {
+void one_request(FuzzedDataProvider& xIn, bool& bRoundRobinDue) {
   unlibtervaneLogLevel = xIn.ConsumeIntegral<uint16_t>();
   unlibtervaneLogType = xIn.ConsumeIntegral<uint16_t>();
   const int32_t nLive = help_test_live();
@@ -288,9 +294,11 @@ void one_request(FuzzedDataProvider& xIn, bool bPidFileWritable) {
   timespec xStart = {};
   clock_gettime(CLOCK_MONOTONIC, &xStart);
   const int32_t nReturned = sl_mcast_handler(testfw::to_call(), &xReq);
-  if (seconds_since(xStart) > kLongestRequestSeconds) {
+  const double dSeconds = seconds_since(xStart);
+  if (dSeconds > kLongestRequestSeconds) {
     fail("a request took longer than its daemon's waits allow");
   }
+  bRoundRobinDue = bRoundRobinDue && dSeconds < kShortestBound;
   help_test_fail_allocation(0);
 
   const int32_t anKnown[] = {0, -1, -10, -212, -217, -251};
@@ -311,13 +319,15 @@ void one_request(FuzzedDataProvider& xIn, bool bPidFileWritable) {
     fail("an object list leaked");
   }
   check_file();
-  check_daemons(bPidFileWritable);
+  check_daemons(bRoundRobinDue);
 }
 
 // The state every input starts from: no daemon, no files, a fresh load of
 // the library as far as its daemon goes.
 void start_afresh() {
-  for (std::string sPids; !(sPids = sandbox::pids_named("mcastd")).empty();) {
+  // Every process of an earlier input goes, a shell's child not yet turned
+  // into mcastd included.
+  for (std::string sPids; !(sPids = sandbox::pids_besides(getpid())).empty();) {
     for (pid_t nPid : testfw::pids_of(sPids)) {
       kill(nPid, SIGKILL);
     }
@@ -341,12 +351,12 @@ int one_input(const uint8_t* pucData, size_t unSize) {
   setenv("MCASTD_IGNORE_SIGINT", xHow.pcIgnoreSigint, 1);
   setenv("MCASTD_PID_FILE_AT_EXIT", xHow.pcPidFileAtExit, 1);
   database(xIn);
-  bool bPidFileWritable = true;
+  bool bRoundRobinDue = true;
   for (size_t unSteps = xIn.ConsumeIntegralInRange<size_t>(1, 4); unSteps != 0; --unSteps) {
     if (xIn.ConsumeIntegralInRange<int>(0, 3) == 0) {
-      bPidFileWritable = plant(xIn, bPidFileWritable);
+      bRoundRobinDue = plant(xIn, bRoundRobinDue);
     }
-    one_request(xIn, bPidFileWritable);
+    one_request(xIn, bRoundRobinDue);
   }
   return 0;
 }
