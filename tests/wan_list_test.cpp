@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Removing names from comma-separated interface lists, in place.
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
 #include <sys/mman.h>
 
 #include <string>
@@ -62,6 +64,19 @@ TEST_F(WanListTest, FieldSizedListStaysInItsField) {
   EXPECT_EQ(sl_mcastUpdateWanList(xCfg.mcast_upstream, nullptr), 0);
   EXPECT_EQ(std::string(xCfg.mcast_upstream), std::string(100, 'a') + "," + std::string(153, 'b'));
   EXPECT_EQ(std::string(xCfg.mcast_upstream_wan), std::string(255, 'Z')) << "neighbour untouched";
+}
+
+// The sized verb reads no further than its field, even when the field has
+// no NUL: the neighbour's characters never join the list.
+TEST_F(WanListTest, SizedVerbStopsAtItsField) {
+  McastConfig xCfg = {};
+  memset(xCfg.mcast_upstream, 'a', sizeof(xCfg.mcast_upstream));
+  xCfg.mcast_upstream[10] = ',';
+  xCfg.mcast_upstream[11] = ',';
+  snprintf(xCfg.mcast_upstream_wan, sizeof(xCfg.mcast_upstream_wan), ",zz");
+  tervane::drop_empty_entries(xCfg.mcast_upstream);
+  EXPECT_EQ(std::string(xCfg.mcast_upstream), std::string(10, 'a') + "," + std::string(243, 'a'));
+  EXPECT_EQ(std::string(xCfg.mcast_upstream_wan), ",zz") << "neighbour untouched";
 }
 
 // Left alone means not written at all: the empty list lies in a read-only

@@ -49,8 +49,9 @@ bool sl_mcastStoreParam(McastConfig* pxCfg, int16_t nId, const char* pcValue) no
 // True when a daemon is wanted: some snooping or proxy switch is exactly 1.
 bool sl_mcastAnySwitchOn(const McastConfig* pxCfg) noexcept;
 
-// Removes every entry equal to pcName (none when null) from the comma
-// separated list in pcList, rebuilding it in place. Always 0.
+// As tervane::remove_from_list (or drop_empty_entries for a null pcName)
+// on a buffer of 1,024 bytes: at most 1,023 characters are read, 255 kept.
+// Always 0.
 int32_t sl_mcastUpdateWanList(char* pcList, const char* pcName) noexcept;
 }
 
@@ -60,9 +61,32 @@ struct McastNameList {
   size_t unLen;  // bytes of aText in use, the cut commas included
 };
 
+namespace tervane {
+// Splits the list in pcList (a buffer of unCap bytes, at most 1,024 read)
+// into names in pxNames; false for a null or empty list.
+[[nodiscard]] bool split_list(const char* pcList, size_t unCap, McastNameList* pxNames);
+
+// Rebuilds the comma-separated list in pcList (a buffer of unCap bytes)
+// without its empty entries and without every entry equal to pcName (none
+// when null), keeping at most 255 characters.
+void edit_list(char* pcList, size_t unCap, const char* pcName);
+
+// Takes every entry equal to pcName out of the list in sList.
+template <size_t N>
+void remove_from_list(char (&sList)[N], const char* pcName) {
+  edit_list(sList, N, pcName);
+}
+
+// Drops the empty entries of the list in sList (",," typed by a user).
+template <size_t N>
+void drop_empty_entries(char (&sList)[N]) {
+  edit_list(sList, N, nullptr);
+}
+}  // namespace tervane
+
 extern "C" {
-// Splits pcList into names in pxNames. Returns 0 when there is a list to
-// rebuild, -1 for a null or empty list.
+// As tervane::split_list on a buffer of 1,024 bytes: 0 when there is a list
+// to rebuild, -1 for a null or empty list.
 int32_t sl_mcastReadBuffer(const char* pcList, McastNameList* pxNames) noexcept;
 }
 

@@ -10,42 +10,52 @@
 
 namespace {
 
-// Longest list a caller hands in: a value buffer of the events.
+// Longest list the editor reads: a value buffer of the events. What it
+// writes back is at most a setting's 255 characters.
 constexpr size_t kListCap = sizeof(McastNameList::aText);
 constexpr size_t kRebuiltCap = TERVANE_SETTING_SIZE;
 
+constexpr size_t smaller(size_t unA, size_t unB) { return unA < unB ? unA : unB; }
+
 }  // namespace
 
-extern "C" int32_t sl_mcastReadBuffer(const char* pcList, McastNameList* pxNames) noexcept {
+namespace tervane {
+
+// Logged under sl_mcastReadBuffer's name, as the split's own messages.
+bool split_list(const char* pcList, size_t unCap, McastNameList* pxNames) {
+#undef TERVANE_LOG_NAME
+#define TERVANE_LOG_NAME "sl_mcastReadBuffer"
   MCAST_DEBUG("MCAST >> Entered \n");
   pxNames->unLen = 0;
-  if (pcList == nullptr || pcList[0] == '\0') {
-    return SL_STATUS_FAIL;
+  if (pcList == nullptr || unCap == 0 || pcList[0] == '\0') {
+    return false;
   }
   MCAST_DEBUG("MCAST >> Reading interface and populating to buffer array  \n");
-  const size_t unLen = tervane::text_len(pcList, kListCap - 1);
+  const size_t unLen = text_len(pcList, smaller(unCap, kListCap) - 1);
   for (size_t i = 0; i < unLen; ++i) {
     pxNames->aText[i] = pcList[i] == ',' ? '\0' : pcList[i];
   }
   pxNames->aText[unLen] = '\0';
   pxNames->unLen = unLen;
-  return SL_STATUS_OK;
+  return true;
 }
 
-extern "C" int32_t sl_mcastUpdateWanList(char* pcList, const char* pcName) noexcept {
+// Logged under sl_mcastUpdateWanList's name.
+void edit_list(char* pcList, size_t unCap, const char* pcName) {
+#undef TERVANE_LOG_NAME
+#define TERVANE_LOG_NAME "sl_mcastUpdateWanList"
   MCAST_DEBUG("MCAST >> Entered the function to update the wan list \n");
   McastNameList xNames;
-  if (sl_mcastReadBuffer(pcList, &xNames) == SL_STATUS_OK) {
-    const std::string_view svRemove =
-        pcName != nullptr ? std::string_view(pcName, tervane::text_len(pcName, kListCap))
-                          : std::string_view();
+  if (split_list(pcList, unCap, &xNames)) {
+    const std::string_view svRemove = pcName != nullptr
+                                          ? std::string_view(pcName, text_len(pcName, kListCap))
+                                          : std::string_view();
     char aRebuilt[kListCap] = {};
     size_t unOut = 0;
     size_t unStart = 0;
     while (unStart < xNames.unLen) {
-      const std::string_view svName(
-          &xNames.aText[unStart],
-          tervane::text_len(&xNames.aText[unStart], xNames.unLen - unStart));
+      const std::string_view svName(&xNames.aText[unStart],
+                                    text_len(&xNames.aText[unStart], xNames.unLen - unStart));
       unStart += svName.size() + 1;
       if (svName.empty() || (pcName != nullptr && svName == svRemove)) {
         continue;
@@ -57,8 +67,20 @@ extern "C" int32_t sl_mcastUpdateWanList(char* pcList, const char* pcName) noexc
       memcpy(&aRebuilt[unOut], svName.data(), svName.size());
       unOut += svName.size();
     }
-    tervane::copy_text(pcList, kRebuiltCap, aRebuilt, sizeof(aRebuilt));
+    copy_text(pcList, smaller(unCap, kRebuiltCap), aRebuilt, sizeof(aRebuilt));
   }
   MCAST_DEBUG("MCAST >> wan list updation done \n");
+}
+
+}  // namespace tervane
+
+// The names the interface gives, over the two verbs: a caller's buffer is
+// taken to hold up to 1,023 characters, as the events' value buffers do.
+extern "C" int32_t sl_mcastReadBuffer(const char* pcList, McastNameList* pxNames) noexcept {
+  return tervane::split_list(pcList, kListCap, pxNames) ? SL_STATUS_OK : SL_STATUS_FAIL;
+}
+
+extern "C" int32_t sl_mcastUpdateWanList(char* pcList, const char* pcName) noexcept {
+  tervane::edit_list(pcList, kListCap, pcName);
   return SL_STATUS_OK;
 }

@@ -97,13 +97,10 @@ bool user_upstream_stays(const SlRequest* pxReq, ObjList* pxList) {
 // file, and restarts the daemon on the new file.
 Outcome apply_removal(const Removal& xRemoval, char (&sList)[TERVANE_VALUE_SIZE],
                       const char* pcName, ObjList* pxList) {
-  int32_t nRet = sl_mcastUpdateWanList(sList, pcName);
-  if (nRet != 0) {
-    return {Keep::HandBack, nRet};
-  }
+  tervane::remove_from_list(sList, pcName);
   tervane::set_value(pxList, xRemoval.nListId, sList);
   McastConfig xCfg = {};
-  nRet = sl_mcastGetConfigFromDB(&xCfg);
+  const int32_t nRet = sl_mcastGetConfigFromDB(&xCfg);
   if (nRet != 0) {
     return {Keep::HandBack, nRet};
   }
@@ -148,8 +145,10 @@ Outcome dispatch(const SlRequest* pxReq, ObjList* pxList) {
   switch (pxReq->unNotifyId) {
     case NOTIFY_DEFAULT_WAN_UP:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_UP \n");
-      // The handlers' results do not change the notification's: it hands
-      // the list back and answers 0 whatever they did.
+      // The object is read once, by the modify handler; the status handler
+      // takes the list as that handler left it (parameter 4 just set, or
+      // nothing when the read failed). The handlers' results do not change
+      // the notification's: it hands the list back and answers 0.
       (void)sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
       (void)sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_USE_LIST);
       return {Keep::HandBack, SL_STATUS_OK};

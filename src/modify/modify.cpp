@@ -132,8 +132,8 @@ Step apply_rule(const Walk& xWalk, const ModifyRule& xRule, ObjList* pxObj,
       }
       sl_mcastStoreParam(pxCfg, xRule.nId, pcValue);
       if (xRule.eAction == Action::Upstream) {
-        sl_mcastUpdateWanList(pxCfg->mcast_upstream_wan, nullptr);
-        sl_mcastUpdateWanList(pxCfg->mcast_upstream, nullptr);
+        tervane::drop_empty_entries(pxCfg->mcast_upstream_wan);
+        tervane::drop_empty_entries(pxCfg->mcast_upstream);
         sl_mcastAddParam(pxObj, "UpStreamIntrf", pcValue);
       }
       return Step::Next;
