@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "config/config.h"
 #include "log/log.h"
 #include "platform/platform.h"
 #include "sandbox/sandbox.h"
@@ -77,7 +78,8 @@ class IdleCrowd {
 // whole, the switches, and the pid file looked at.
 void floor_work(const char* pcSwitch) {
   ObjList* pxList = testfw::make_list({});
-  testfw::to_call()->pfnDbGet(pxList, nullptr, "Device.X_VENDOR_COM_Mcast", 4, 0);
+  testfw::to_call()->pfnDbGet(pxList, nullptr, "Device.X_VENDOR_COM_Mcast", tervane::kDbGetArgA,
+                              tervane::kDbGetArgB);
   testfw::free_list(pxList);
   char sFile[4096];
   size_t unLen = 0;
