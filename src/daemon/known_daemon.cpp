@@ -13,6 +13,7 @@ namespace {
 
 int32_t g_nKnownPid = 0;
 bool g_bSearched = false;
+bool g_bUnnamed = false;
 
 // "%d" as sscanf reads it: blanks, a sign, at least one digit.
 int32_t parse_pid(const char* pcText) {
@@ -54,19 +55,26 @@ int32_t running_daemon() {
     g_nKnownPid = nNamed;
   } else if (!is_our_daemon(g_nKnownPid)) {
     g_nKnownPid = 0;
-    if (!g_bSearched) {
+    if (!g_bSearched || g_bUnnamed) {
       g_bSearched = true;
       g_nKnownPid = sys::find_live(kDaemonName, geteuid());
     }
   }
+  g_bUnnamed = g_bUnnamed && g_nKnownPid == 0;
   return g_nKnownPid;
 }
 
-void know_daemon(int32_t nPid) { g_nKnownPid = nPid; }
+void know_daemon(int32_t nPid) {
+  g_nKnownPid = nPid;
+  g_bUnnamed = false;
+}
+
+void expect_unnamed_daemon() { g_bUnnamed = true; }
 
 void forget_daemon() {
   g_nKnownPid = 0;
   g_bSearched = false;
+  g_bUnnamed = false;
 }
 
 }  // namespace tervane

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The daemon the library knows: the one its pid file names, or the one it
 // started. Every look costs the same however many processes run; /proc is
-// walked at most once per load of the library, to find a daemon that runs
-// without a pid file.
+// walked once per load of the library, to find a daemon that runs without a
+// pid file, and after a start whose daemon did not write its pid file in
+// time, until that daemon is found.
 #ifndef TERVANE_DAEMON_KNOWN_DAEMON_H
 #define TERVANE_DAEMON_KNOWN_DAEMON_H
 
@@ -26,6 +27,11 @@ namespace tervane {
 
 // Remembers nPid (0: none) as the daemon that runs.
 void know_daemon(int32_t nPid);
+
+// A start whose daemon never named itself: until one is known again, each
+// look for the running daemon walks /proc, so that a daemon the machine
+// made slower than its second is found, not started a second time.
+void expect_unnamed_daemon();
 
 }  // namespace tervane
 

@@ -95,10 +95,15 @@ void start() {
       },
       kDaemonWaitMs);
   if (!bStarted) {
-    // It runs all the same, and must not be started a second time: find the
-    // one just started without its pid file (no SCHED_RR for it, unnamed).
+    // It runs all the same, or soon will, and must not be started a second
+    // time: look for it now and, until it is found, at every request (no
+    // SCHED_RR for it, unnamed).
     MCAST_ERROR("MCAST >> mcastd did not write its pid file in time\n");
-    tervane::know_daemon(tervane::sys::find_live(tervane::kDaemonName, geteuid(), nBefore));
+    tervane::expect_unnamed_daemon();
+    const int32_t nFound = tervane::sys::find_live(tervane::kDaemonName, geteuid(), nBefore);
+    if (nFound != 0) {
+      tervane::know_daemon(nFound);
+    }
     return;
   }
   tervane::know_daemon(nNew);

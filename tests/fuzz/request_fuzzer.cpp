@@ -224,7 +224,10 @@ void check_daemons(bool bRoundRobinDue) {
       fail("the daemon does not hold SCHED_RR priority 1");
     }
   }
-  if (g_nWanted == 0 && !sDaemons.empty()) {
+  // A process still turning into the daemon (not yet started, by its own
+  // journal) is not one the library could have seen.
+  if (g_nWanted == 0 && !sDaemons.empty() &&
+      journaled(nPid, "start conf=/tmp/mcast.conf background=1")) {
     fail("a daemon runs when nothing wants one");
   }
 }
