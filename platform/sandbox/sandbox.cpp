@@ -368,7 +368,11 @@ void remove_path(const char* pcPath) {
   std::filesystem::remove_all(pcPath, xIgnored);
 }
 
-std::string pids_named(const char* pcName) {
+namespace {
+
+// The live processes (zombies aside) for which fnWanted(pid, name) holds,
+// as "PID PID ...".
+std::string live_pids(const std::function<bool(int, const std::string&)>& fnWanted) {
   std::string sPids;
   DIR* pxProc = opendir("/proc");
   if (pxProc == nullptr) {
@@ -379,51 +383,31 @@ std::string pids_named(const char* pcName) {
       continue;
     }
     char cState = 0;
-    if (proc_name(pxEntry->d_name, &cState) == pcName && cState != 'Z') {
+    const std::string sName = proc_name(pxEntry->d_name, &cState);
+    if (!sName.empty() && cState != 'Z' && fnWanted(atoi(pxEntry->d_name), sName)) {
       sPids += sPids.empty() ? "" : " ";
       sPids += pxEntry->d_name;
     }
   }
   closedir(pxProc);
   return sPids;
+}
+
+}  // namespace
+
+std::string pids_named(const char* pcName) {
+  return live_pids([&](int /*nPid*/, const std::string& sName) { return sName == pcName; });
 }
 
 std::string pids_besides(int nSelf) {
-  std::string sPids;
-  DIR* pxProc = opendir("/proc");
-  if (pxProc == nullptr) {
-    return sPids;
-  }
-  while (const dirent* pxEntry = readdir(pxProc)) {
-    char cState = 0;
-    const int nPid = atoi(pxEntry->d_name);
-    if (nPid > 1 && nPid != nSelf && !proc_name(pxEntry->d_name, &cState).empty() &&
-        cState != 'Z') {
-      sPids += sPids.empty() ? "" : " ";
-      sPids += pxEntry->d_name;
-    }
-  }
-  closedir(pxProc);
-  return sPids;
+  return live_pids(
+      [&](int nPid, const std::string& /*sName*/) { return nPid > 1 && nPid != nSelf; });
 }
 
 std::string pids_in_round_robin() {
-  std::string sPids;
-  DIR* pxProc = opendir("/proc");
-  if (pxProc == nullptr) {
-    return sPids;
-  }
-  while (const dirent* pxEntry = readdir(pxProc)) {
-    char cState = 0;
-    if (pxEntry->d_name[0] >= '1' && pxEntry->d_name[0] <= '9' &&
-        !proc_name(pxEntry->d_name, &cState).empty() && cState != 'Z' &&
-        sched_getscheduler(static_cast<pid_t>(atoi(pxEntry->d_name))) == SCHED_RR) {
-      sPids += sPids.empty() ? "" : " ";
-      sPids += pxEntry->d_name;
-    }
-  }
-  closedir(pxProc);
-  return sPids;
+  return live_pids([](int nPid, const std::string& /*sName*/) {
+    return sched_getscheduler(static_cast<pid_t>(nPid)) == SCHED_RR;
+  });
 }
 
 uid_t owner_of(int nPid) {

@@ -21,10 +21,11 @@ constexpr size_t smaller(size_t unA, size_t unB) { return unA < unB ? unA : unB;
 
 namespace tervane {
 
-// Logged under sl_mcastReadBuffer's name, as the split's own messages.
-bool split_list(const char* pcList, size_t unCap, McastNameList* pxNames) {
+// Each verb logs under the name of the interface function it serves.
 #undef TERVANE_LOG_NAME
 #define TERVANE_LOG_NAME "sl_mcastReadBuffer"
+
+bool split_list(const char* pcList, size_t unCap, McastNameList* pxNames) {
   MCAST_DEBUG("MCAST >> Entered \n");
   pxNames->unLen = 0;
   if (pcList == nullptr || unCap == 0 || pcList[0] == '\0') {
@@ -40,10 +41,10 @@ bool split_list(const char* pcList, size_t unCap, McastNameList* pxNames) {
   return true;
 }
 
-// Logged under sl_mcastUpdateWanList's name.
-void edit_list(char* pcList, size_t unCap, const char* pcName) {
 #undef TERVANE_LOG_NAME
 #define TERVANE_LOG_NAME "sl_mcastUpdateWanList"
+
+void edit_list(char* pcList, size_t unCap, const char* pcName) {
   MCAST_DEBUG("MCAST >> Entered the function to update the wan list \n");
   McastNameList xNames;
   if (split_list(pcList, unCap, &xNames)) {
