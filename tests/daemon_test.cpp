@@ -51,10 +51,6 @@ class DaemonTest : public testfw::SandboxTest {
     SandboxTest::SetUp();
     testfw::syslog_entries().clear();
     sandbox::write_file(sandbox::kConfPath, "mcast_grp_entries=\"\"\n");
-    for (const char* pcKnob : {"MCASTD_PID_DELAY_MS", "MCASTD_EXIT_DELAY_MS",
-                               "MCASTD_IGNORE_SIGINT", "MCASTD_PID_FILE_AT_EXIT"}) {
-      unsetenv(pcKnob);
-    }
   }
   static std::string journal() { return platform_journal_text(); }
 };
@@ -111,6 +107,20 @@ TEST_F(DaemonTest, RunningDaemonIsStoppedAndNotStartedWhenAllIsOff) {
   EXPECT_NE(daemon_journal().find(std::to_string(nOld) + " signal 2 SIGINT"), std::string::npos);
 }
 
+// A reload whose settings want no daemon stops the running one, as a
+// restart would, rather than have it re-read a file that switches all off.
+TEST_F(DaemonTest, AReloadThatWantsNoDaemonStopsIt) {
+  const pid_t nOld = testfw::start_daemon();
+  ASSERT_GT(nOld, 0);
+  const McastConfig xCfg = {};
+  signal_daemon(SIGHUP, &xCfg);
+  EXPECT_NE(journal().find("scapi_killAll mcastd 2 -> 0"), std::string::npos) << journal();
+  EXPECT_EQ(journal().find("scapi_killAll mcastd 1 "), std::string::npos) << journal();
+  EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos) << journal();
+  EXPECT_EQ(daemon_pids(), "") << "stopped before the reload returned";
+  EXPECT_EQ(daemon_journal().find(std::to_string(nOld) + " signal 1 SIGHUP"), std::string::npos);
+}
+
 // How a restart goes with daemons that are slow to write their pid file, slow
 // to exit, keep or lose their pid file, or ignore SIGINT. Process control
 // returns as soon as its shell does, so all of it is the library's waiting.
@@ -143,10 +153,10 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
     sandbox::reset();
     testfw::syslog_entries().clear();
     unlibtervaneLogLevel = TERVANE_LOG_ERROR;
-    setenv("MCASTD_PID_DELAY_MS", std::to_string(xCase.nPidDelayMs).c_str(), 1);
-    setenv("MCASTD_EXIT_DELAY_MS", std::to_string(xCase.nExitDelayMs).c_str(), 1);
-    setenv("MCASTD_PID_FILE_AT_EXIT", xCase.pcPidFileAtExit, 1);
-    setenv("MCASTD_IGNORE_SIGINT", xCase.bIgnoreSigint ? "1" : "0", 1);
+    testfw::set_daemon_knob("pid-delay", std::to_string(xCase.nPidDelayMs));
+    testfw::set_daemon_knob("exit-delay", std::to_string(xCase.nExitDelayMs));
+    testfw::set_daemon_knob("pid-file-at-exit", xCase.pcPidFileAtExit);
+    testfw::set_daemon_knob("ignore-sigint", xCase.bIgnoreSigint ? "1" : "0");
     const pid_t nOld = testfw::start_daemon(xCase.nPidDelayMs + 3000);
     ASSERT_GT(nOld, 0);
     const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
@@ -176,7 +186,7 @@ TEST_F(DaemonTest, EveryRestartReschedulesTheNewDaemonAndLeavesOne) {
   pid_t nLast = 0;
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE("restart " + std::to_string(i));
-    setenv("MCASTD_PID_DELAY_MS", std::to_string(anDelays[i % 4]).c_str(), 1);
+    testfw::set_daemon_knob("pid-delay", std::to_string(anDelays[i % 4]));
     signal_daemon(SIGINT, &xCfg);
     const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
     ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
@@ -208,6 +218,35 @@ TEST_F(DaemonTest, GeneralQueryWithoutSettingsOnlySignals) {
   }));
   EXPECT_EQ(daemon_pids(), std::to_string(nPid)) << "the daemon goes on running";
   EXPECT_EQ(testfw::policy_of(nPid), SCHED_OTHER);
+}
+
+// The pid file alone says that a daemon is there to hear a signal: with a
+// stale one and no daemon, every verb still signals; without one, none does.
+TEST_F(DaemonTest, APidFileIsTheSignOfADaemon) {
+  const McastConfig xOff = {};
+  const McastConfig xOn = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+  struct Case {
+    int32_t nSignal;
+    const McastConfig* pxCfg;
+  };
+  const Case axCases[] = {
+      {SIGINT, &xOff}, {SIGINT, nullptr}, {SIGHUP, &xOn}, {SIGHUP, nullptr}, {SIGUSR1, nullptr},
+  };
+  for (const Case& xCase : axCases) {
+    for (const bool bPidFile : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "signal " << xCase.nSignal << ", settings "
+                                      << (xCase.pxCfg == nullptr ? "none" : "given")
+                                      << (bPidFile ? ", stale pid file" : ", no pid file"));
+      sandbox::reset();
+      platform_journal_clear();
+      if (bPidFile) {
+        sandbox::write_file(sandbox::kPidPath, "999999\n");
+      }
+      signal_daemon(xCase.nSignal, xCase.pxCfg);
+      const std::string sSent = "scapi_killAll mcastd " + std::to_string(xCase.nSignal) + " ";
+      EXPECT_EQ(journal().find(sSent) != std::string::npos, bPidFile) << journal();
+    }
+  }
 }
 
 TEST_F(DaemonTest, FailedSpawnWaitsForNoPidFile) {
@@ -268,15 +307,15 @@ TEST_F(DaemonTest, ForeignPidFilesScheduleNothing) {
 // its pid file, and a new one slow to write its own: none of the old ones is
 // taken for the new one.
 TEST_F(DaemonTest, ACrowdOfOldDaemonsIsNeverTakenForTheNewOne) {
-  setenv("MCASTD_EXIT_DELAY_MS", "1500", 1);
-  setenv("MCASTD_PID_FILE_AT_EXIT", "keep", 1);
+  testfw::set_daemon_knob("exit-delay", "1500");
+  testfw::set_daemon_knob("pid-file-at-exit", "keep");
   std::vector<pid_t> anOld;
   for (int i = 0; i < 20; ++i) {
     anOld.push_back(testfw::start_daemon());
     ASSERT_GT(anOld.back(), 0);
   }
-  setenv("MCASTD_EXIT_DELAY_MS", "0", 1);
-  setenv("MCASTD_PID_DELAY_MS", "100", 1);  // the old pid file stays a while
+  testfw::set_daemon_knob("exit-delay", "0");
+  testfw::set_daemon_knob("pid-delay", "100");  // the old pid file stays a while
   const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
   // Not through the fixture: the crowd was never the library's to wait for.
   sl_mcastSignalDaemon(SIGINT, &xCfg);

@@ -83,6 +83,7 @@ TEST_F(DbLoadTest, IdentifiersFillTheirFields) {
 }
 
 TEST_F(DbLoadTest, EveryIdentifierOfTheDefaultDatabaseArrives) {
+  testfw::set_stored(4, "eth0");  // the default chooses no upstream
   McastConfig xCfg = {};
   ASSERT_EQ(sl_mcastGetConfigFromDB(&xCfg), 0);
   EXPECT_EQ(testfw::set_fields(xCfg),

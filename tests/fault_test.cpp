@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -66,6 +67,23 @@ bool are_errors(const std::vector<testfw::Object>& axAfter, const Operation& xOp
   return true;
 }
 
+// The request's list as sent: alone, with what the request echoes, or with
+// the echoed objects only, when the object-list library failed to add their
+// parameters (whose results the Parts leave unread).
+std::vector<std::string> as_sent(const Operation& xOp) {
+  std::vector<std::string> asForms = {testfw::describe(xOp.axObjects)};
+  if (!xOp.axEchoed.empty()) {
+    std::vector<testfw::Object> axEchoed = xOp.axObjects;
+    axEchoed.insert(axEchoed.end(), xOp.axEchoed.begin(), xOp.axEchoed.end());
+    asForms.push_back(testfw::describe(axEchoed));
+    for (size_t i = xOp.axObjects.size(); i < axEchoed.size(); ++i) {
+      axEchoed[i].axParams.clear();
+    }
+    asForms.push_back(testfw::describe(axEchoed));
+  }
+  return asForms;
+}
+
 class FaultTest : public testfw::SandboxTest {
  protected:
   void SetUp() override {
@@ -103,7 +121,7 @@ class FaultTest : public testfw::SandboxTest {
         &axAfter);
     if (xOp.unOps != SL_OP_NOTIFY && eList != ListAfter::Unchecked) {
       const std::string sAfter = testfw::describe(axAfter);
-      const bool bAsSent = sAfter == testfw::describe(xOp.axObjects);
+      const bool bAsSent = std::ranges::count(as_sent(xOp), sAfter) == 1;
       EXPECT_TRUE(bAsSent ||
                   (eList != ListAfter::AsSent &&
                    are_errors(axAfter, xOp, nStatus, eList == ListAfter::AsSentOrPartialErrors)))
@@ -119,40 +137,58 @@ class FaultTest : public testfw::SandboxTest {
   pid_t nBystander_ = -1;
 };
 
-struct AllocationCase {
-  const char* pcOp;
+struct AllocationFate {
   std::set<int32_t> anStatuses;  // what the request may answer when an allocation fails
   ListAfter eList;
 };
 
+// The expectation of each operation, by its name: an operation added to the
+// list without one fails here.
+template <typename T>
+const T* expectation(const std::map<std::string, T>& xByName, const Operation& xOp) {
+  const auto xAt = xByName.find(xOp.pcName);
+  if (xAt == xByName.end()) {
+    ADD_FAILURE() << "no expectation for the operation " << xOp.pcName;
+    return nullptr;
+  }
+  return &xAt->second;
+}
+
 TEST_F(FaultTest, EveryAllocationFailingInTurn) {
-  const AllocationCase axCases[] = {
-      {"init", {-1}, ListAfter::AsSent},
-      {"get", {0}, ListAfter::AsSent},
-      {"modify", {-251}, ListAfter::AsSentOrErrors},
-      {"modify rejected", {-251, -217}, ListAfter::AsSentOrErrors},
-      {"modify general query", {-251}, ListAfter::AsSentOrErrors},
-      {"notify wan removal", {-1, 0}, ListAfter::AsSent},
-      {"notify bridge removal", {-1, 0}, ListAfter::AsSent},
-      {"notify default wan up", {-1, 0}, ListAfter::AsSent},
-      {"notify wan status", {-1, 0}, ListAfter::AsSent},
-      {"uninit", {-1}, ListAfter::AsSent},
+  const std::map<std::string, AllocationFate> xFates = {
+      {"init", {{-1}, ListAfter::AsSent}},
+      {"get", {{0}, ListAfter::AsSent}},
+      {"modify", {{-251}, ListAfter::AsSentOrErrors}},
+      {"modify rejected", {{-251, -217}, ListAfter::AsSentOrErrors}},
+      {"modify general query", {{-251}, ListAfter::AsSentOrErrors}},
+      {"notify wan removal", {{-1, 0}, ListAfter::AsSent}},
+      {"notify bridge removal", {{-1, 0}, ListAfter::AsSent}},
+      {"notify default wan up", {{-1, 0}, ListAfter::AsSent}},
+      {"notify wan status", {{-1, 0}, ListAfter::AsSent}},
+      {"uninit", {{-1}, ListAfter::AsSent}},
+      // The echo of the other protocol's switch is an added object.
+      {"modify snooping on", {{-251, -212, 0}, ListAfter::AsSentOrErrors}},
+      {"notify default wan change", {{-1, 0}, ListAfter::AsSent}},
   };
-  for (const AllocationCase& xCase : axCases) {
-    const Operation& xOp = op(xCase.pcOp);
+  for (const Operation& xOp : testfw::operations()) {
+    const AllocationFate* pxFate = expectation(xFates, xOp);
+    if (pxFate == nullptr) {
+      continue;
+    }
     fresh();
     uint32_t unAllocations = 0;
-    send(xOp, xCase.eList, [&] { unAllocations = help_test_allocations(); });
+    send(xOp, pxFate->eList, [&] { unAllocations = help_test_allocations(); });
     unAllocations = help_test_allocations() - unAllocations;
     for (uint32_t unNth = 1; unNth <= unAllocations; ++unNth) {
-      SCOPED_TRACE(testing::Message() << xCase.pcOp << ", allocation " << unNth << " of "
+      SCOPED_TRACE(testing::Message() << xOp.pcName << ", allocation " << unNth << " of "
                                       << unAllocations << " fails");
       fresh();
       const int32_t nLive = help_test_live();
-      const ListAfter eList =
-          xCase.eList == ListAfter::AsSent ? ListAfter::AsSent : ListAfter::AsSentOrPartialErrors;
+      const ListAfter eList = pxFate->eList == ListAfter::AsSentOrErrors
+                                  ? ListAfter::AsSentOrPartialErrors
+                                  : pxFate->eList;
       const int32_t nStatus = send(xOp, eList, [&] { help_test_fail_allocation(unNth); });
-      EXPECT_TRUE(xCase.anStatuses.count(nStatus) == 1) << "status " << nStatus;
+      EXPECT_TRUE(pxFate->anStatuses.count(nStatus) == 1) << "status " << nStatus;
       EXPECT_EQ(help_test_live(), nLive) << "leaked";
     }
   }
@@ -177,6 +213,8 @@ TEST_F(FaultTest, EnvironmentFaultsForEveryOperation) {
       {"notify default wan up", 0},
       {"notify wan status", 0},
       {"uninit", -1},
+      {"modify snooping on", 0},
+      {"notify default wan change", 0},
   };
   auto with = [&](const std::map<std::string, int32_t>& xChanges) {
     std::map<std::string, int32_t> xOut = xNormal;
@@ -186,14 +224,18 @@ TEST_F(FaultTest, EnvironmentFaultsForEveryOperation) {
     return xOut;
   };
   // Every operation that writes the daemon's file fails with it.
-  const std::map<std::string, int32_t> kUnwritable = with(
-      {{"init", -1}, {"modify", -1}, {"notify wan removal", -1}, {"notify bridge removal", -1}});
+  const std::map<std::string, int32_t> kUnwritable = with({{"init", -1},
+                                                           {"modify", -1},
+                                                           {"modify snooping on", -1},
+                                                           {"notify wan removal", -1},
+                                                           {"notify bridge removal", -1}});
   const EnvironmentFault axFaults[] = {
       {"database read fails", [] { testfw::db().nFailWith = -1; },
        with({{"init", -1},
              {"modify", -251},
              {"modify rejected", -251},
-             {"modify general query", -251}})},
+             {"modify general query", -251},
+             {"modify snooping on", -251}})},
       {"/tmp is read-only", [] { sandbox::set_tmp(0, true); }, kUnwritable},
       {"/tmp is full",
        [] {
@@ -207,11 +249,15 @@ TEST_F(FaultTest, EnvironmentFaultsForEveryOperation) {
       {"the daemon cannot be started", [] { scapi_test_refuse_spawns(true); }, xNormal},
   };
   for (const EnvironmentFault& xFault : axFaults) {
-    for (const auto& [sOp, nWant] : xFault.xStatus) {
-      SCOPED_TRACE(std::string(xFault.pcName) + ", " + sOp);
+    for (const Operation& xOp : testfw::operations()) {
+      SCOPED_TRACE(std::string(xFault.pcName) + ", " + xOp.pcName);
+      const int32_t* pnWant = expectation(xFault.xStatus, xOp);
+      if (pnWant == nullptr) {
+        continue;
+      }
       fresh();
       const int32_t nLive = help_test_live();
-      EXPECT_EQ(send(op(sOp), ListAfter::AsSentOrErrors, xFault.fnArm), nWant);
+      EXPECT_EQ(send(xOp, ListAfter::AsSentOrErrors, xFault.fnArm), *pnWant);
       EXPECT_EQ(help_test_live(), nLive) << "leaked";
       EXPECT_FALSE(testfw::file_exists("/run/planted-target")) << "followed the planted link";
       scapi_test_refuse_spawns(false);

@@ -122,6 +122,41 @@ TEST_F(ModifyTest, ValuesAreRangeTestedAndStored) {
   }
 }
 
+// Each ranged identifier at both ends of its range and one past each.
+TEST_F(ModifyTest, EveryRangeHoldsAtBothEnds) {
+  struct Range {
+    int16_t nId;
+    const char* pcKey;
+    int32_t nMin;
+    int32_t nMax;
+    const char* pcMessage;
+  };
+  const Range axRanges[] = {
+      {10, "mcast_igmp_query_resp_interval", 1, 125, kResp},
+      {23, "mcast_mld_query_resp_interval", 1, 125, kResp},
+      {11, "mcast_igmp_last_mem_query_interval", 1, 3600, kInterval},
+      {24, "mcast_mld_last_mem_query_interval", 1, 3600, kInterval},
+      {12, "mcast_igmp_last_mem_query_count", 1, 10, kCount},
+      {25, "mcast_mld_last_mem_query_count", 1, 10, kCount},
+  };
+  for (const Range& xRange : axRanges) {
+    for (const int32_t nValue : {xRange.nMin - 1, xRange.nMin, xRange.nMax, xRange.nMax + 1}) {
+      SCOPED_TRACE(testing::Message() << "id " << xRange.nId << " value " << nValue);
+      sandbox::reset();
+      const std::string sValue = std::to_string(nValue);
+      const Answer xAnswer = modify({{kMld, {{xRange.nId, "Param", sValue}}}});
+      if (nValue >= xRange.nMin && nValue <= xRange.nMax) {
+        EXPECT_EQ(xAnswer.nStatus, 0);
+        EXPECT_EQ(testfw::conf_value(xRange.pcKey), sValue);
+      } else {
+        EXPECT_EQ(xAnswer.nStatus, -217);
+        EXPECT_EQ(describe(xAnswer.axObjects),
+                  std::string(kMld) + "{-217:Param=" + xRange.pcMessage + "};");
+      }
+    }
+  }
+}
+
 // The daemon's file is sourced by scripts: no text setting may carry a
 // command or an escape into it.
 TEST_F(ModifyTest, TextsWithShellCharactersAreRefused) {
@@ -263,6 +298,7 @@ TEST_F(ModifyTest, UnknownIdentifiersAreSkippedAndTheRestApplied) {
 }
 
 TEST_F(ModifyTest, EmptyRequestWritesTheStoredSettingsAndSignals) {
+  testfw::set_stored(4, "eth0");
   const pid_t nDaemon = testfw::start_daemon();
   const Answer xAnswer = modify({});
   EXPECT_EQ(xAnswer.nStatus, 0);

@@ -5,6 +5,8 @@
 #include <sched.h>
 #include <signal.h>
 
+#include <algorithm>
+
 #include "help_control.h"
 #include "journal.h"
 #include "log/log.h"
@@ -254,7 +256,7 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
     const char* pcName;
     std::vector<std::pair<std::string, std::string>> axParams;
     const char* pcUserUpstream;
-    std::string sUpstream;  // empty: nothing changes
+    const char* pcUpstream;  // null: nothing changes
     bool bSighup;
   };
   const std::string s300(300, 'n');
@@ -270,6 +272,13 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
        "",
        "nas0",
        false},
+      {"status Up and more",
+       {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "Upx"}},
+       "",
+       "nas0",
+       false},
+      {"status U", {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "U"}}, "", "nas0", false},
+      {"no names at all: an empty upstream", {{"new_wanstatus", "Up"}}, "", "", false},
       {"status absent", {{"new_conn_ifname", "nas0"}}, "", "nas0", false},
       {"no new name: conn_ifname at boot-up",
        {{"conn_ifname", "eth4"}, {"new_wanstatus", "Up"}},
@@ -279,7 +288,7 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
       {"user chose an upstream",
        {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "Up"}},
        "a1",
-       "",
+       nullptr,
        false},
   };
   for (const Case& xCase : axCases) {
@@ -289,17 +298,28 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
     testfw::set_stored(4, "old0");
     const pid_t nDaemon = running_daemon();
     platform_journal_clear();
+    testfw::syslog_entries().clear();
+    unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
     const Outcome xOut = notify(89, xCase.axParams);
+    unlibtervaneLogLevel = TERVANE_LOG_DEFAULT_LEVEL;
     EXPECT_EQ(xOut.nStatus, 0);
     EXPECT_TRUE(xOut.bHandedBack);
-    if (xCase.sUpstream.empty()) {
+    if (xCase.pcUpstream == nullptr) {
       EXPECT_EQ(xOut.sWanList, "old0");
       EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath));
     } else {
-      EXPECT_EQ(xOut.sWanList, xCase.sUpstream);
-      EXPECT_EQ(testfw::conf_value("mcast_upstream"), xCase.sUpstream);
-      EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), xCase.sUpstream);
+      EXPECT_EQ(xOut.sWanList, xCase.pcUpstream);
+      EXPECT_EQ(testfw::conf_value("mcast_upstream"), xCase.pcUpstream);
+      EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), xCase.pcUpstream);
     }
+    // Only an upstream taken from conn_ifname, or from no name at all, is
+    // the boot-up case.
+    const bool bBootUp = std::none_of(xCase.axParams.begin(), xCase.axParams.end(),
+                                      [](const auto& x) { return x.first == "new_conn_ifname"; });
+    EXPECT_EQ(testfw::syslog_text().find("MCAST >> No wan is configured as Proxy WAN ,Use default "
+                                         "wan as proxy wan at bootup\n") != std::string::npos,
+              bBootUp && xCase.pcUpstream != nullptr)
+        << testfw::syslog_text();
     // The library's own signals, as process control saw them: the running
     // daemon re-reads its file, and stays the only one.
     EXPECT_EQ(journal().find("scapi_killAll mcastd 1 -> 0") != std::string::npos, xCase.bSighup)
@@ -332,22 +352,71 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
   EXPECT_EQ(testfw::conf_value("mcast_upstream_wan"), std::string(255, 'n'));
 }
 
+// The status handler looks for the connection's name as a substring of the
+// upstream WAN list; an empty name is in every list, and an absent one reads
+// as "0".
 TEST_F(NotifyTest, WanStatusRestartsOnlyForAnUpstreamWan) {
-  testfw::set_stored(4, "eth0,ptm0");
-  for (uint32_t unId : {3U, 73U, 100U}) {
-    SCOPED_TRACE(unId);
-    sandbox::reset();
-    const pid_t nOld = running_daemon();
-    const Outcome xIn = notify(unId, {{"conn_ifname", "ptm0"}});
-    EXPECT_EQ(xIn.nStatus, 0);
-    EXPECT_FALSE(xIn.bHandedBack);
-    EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath)) << "the status handler writes no file";
-    EXPECT_TRUE(restarted_after(nOld, "2 SIGINT")) << daemon_journal();
+  struct Case {
+    const char* pcName;
+    std::vector<std::pair<std::string, std::string>> axParams;
+    const char* pcWanList;
+    bool bRestart;
+  };
+  const Case axCases[] = {
+      {"upstream WAN", {{"conn_ifname", "ptm0"}}, "eth0,ptm0", true},
+      {"another WAN", {{"conn_ifname", "nas9"}}, "eth0,ptm0", false},
+      {"empty name", {{"conn_ifname", ""}}, "ethx", true},
+      {"no name, a 0 in the list", {}, "eth0", true},
+      {"no name, no 0 in the list", {}, "ethx,ptm1", false},
+      {"the last of two names", {{"conn_ifname", "ptm0"}, {"conn_ifname", "nas9"}}, "ptm0", false},
+  };
+  for (const uint32_t unId : {3U, 73U, 100U}) {
+    for (const Case& xCase : axCases) {
+      SCOPED_TRACE(testing::Message() << unId << ", " << xCase.pcName);
+      sandbox::reset();
+      testfw::set_stored(4, xCase.pcWanList);
+      const pid_t nOld = running_daemon();
+      platform_journal_clear();
+      const Outcome xOut = notify(unId, xCase.axParams);
+      EXPECT_EQ(xOut.nStatus, 0);
+      EXPECT_FALSE(xOut.bHandedBack);
+      EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath)) << "the status handler writes no file";
+      if (xCase.bRestart) {
+        EXPECT_TRUE(restarted_after(nOld, "2 SIGINT")) << daemon_journal();
+      } else {
+        EXPECT_EQ(journal().find("scapi_"), std::string::npos) << journal();
+        EXPECT_EQ(testfw::daemon_pids(), std::to_string(nOld));
+      }
+    }
+  }
+}
 
+// Notification 2 runs the status handler on the list the modify handler
+// left, also when that handler's read failed: an empty name is in any list.
+TEST_F(NotifyTest, DefaultWanUpRunsTheStatusHandlerAfterAFailedRead) {
+  struct Case {
+    const char* pcName;
+    bool bRestart;
+  };
+  for (const Case& xCase : {Case{"", true}, Case{"nas9", false}}) {
+    SCOPED_TRACE(testing::Message() << "conn_ifname [" << xCase.pcName << "]");
+    sandbox::reset();
+    testfw::set_stored(3, "");
+    testfw::set_stored(4, "ptm0");
+    const pid_t nOld = running_daemon();
     platform_journal_clear();
-    const Outcome xOut = notify(unId, {{"conn_ifname", "nas9"}});
+    testfw::db().nReads = 0;
+    testfw::db().nFailRead = 1;
+    const Outcome xOut = notify(2, {{"conn_ifname", xCase.pcName}});
     EXPECT_EQ(xOut.nStatus, 0);
-    EXPECT_EQ(journal().find("scapi_"), std::string::npos);
+    EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath)) << "the modify handler stopped";
+    if (xCase.bRestart) {
+      EXPECT_TRUE(restarted_after(nOld, "2 SIGINT")) << daemon_journal();
+      EXPECT_EQ(testfw::db().nReads, 2) << "the failed read, the status handler's load";
+    } else {
+      EXPECT_EQ(journal().find("scapi_"), std::string::npos) << journal();
+      EXPECT_EQ(testfw::db().nReads, 1);
+    }
   }
 }
 

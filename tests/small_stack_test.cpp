@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-// Every operation of the shipped library fits a 16 KiB stack: the framework
-// may serve requests on small threads.
+// Every operation of the shipped library fits a 16 KiB stack, with a margin:
+// the framework may serve requests on small threads.
 #include "support/small_stack.h"
 
+#include <alloca.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include "help_control.h"
 #include "sandbox/sandbox.h"
@@ -29,9 +31,21 @@ TEST_F(SmallStack, EveryOperationRunsInSixteenKilobytes) {
     });
     EXPECT_EQ(nStatus, xOp.nStatus);
     EXPECT_GT(unPeak, 0U);
-    EXPECT_LT(unPeak, testfw::kSmallStack);
+    EXPECT_LE(unPeak + testfw::kStackMargin, testfw::kSmallStack) << "bytes used: " << unPeak;
   }
   EXPECT_EQ(help_test_live(), nLive);
+}
+
+// The measure sees a call deeper than the budget, and reports it rather than
+// faulting.
+TEST(SmallStackMeasure, SeesACallDeeperThanTheBudget) {
+  constexpr size_t kDeep = testfw::kSmallStack + 1024;
+  const size_t unPeak = testfw::run_on_small_stack([] {
+    auto* pcFrame = static_cast<volatile char*>(alloca(kDeep));
+    memset(const_cast<char*>(pcFrame), 1, kDeep);
+  });
+  EXPECT_GE(unPeak, kDeep);
+  EXPECT_LT(unPeak, testfw::kMeasuringStack);
 }
 
 }  // namespace

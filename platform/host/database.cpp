@@ -7,14 +7,9 @@
 #include "platform/platform.h"
 
 namespace host {
-namespace {
-
-constexpr uint32_t kSingleObject = 0x04000000U;
-
-}  // namespace
 
 Database::Database() {
-  for (const ModelParam& xModel : kModel) {
+  for (const ModelParam& xModel : framework::kModel) {
     axValues_.push_back({&xModel, xModel.pcDefault});
   }
 }
@@ -66,25 +61,15 @@ bool Database::save(const char* pcPath) const {
 }
 
 int Database::fill(ObjList* pxHead) const {
-  const bool bSingle = (pxHead->unFlags & kSingleObject) != 0;
-  const char* apcObjects[] = {kTop, kIgmp, kMld};
-  for (const char* pcObject : apcObjects) {
-    if (pcObject != kTop && bSingle) {
-      continue;
+  std::vector<framework::Object> axObjects;
+  for (const Stored& xStored : axValues_) {
+    if (axObjects.empty() || axObjects.back().sName != xStored.pxModel->pcObject) {
+      axObjects.push_back({xStored.pxModel->pcObject, {}});
     }
-    ObjList* pxObj = help_addObjList(pxHead, pcObject, 0, 0, HELP_OBJ_LIST_ARG, 0);
-    if (pxObj == nullptr) {
-      return -1;
-    }
-    for (const Stored& xStored : axValues_) {
-      if (strcmp(xStored.pxModel->pcObject, pcObject) == 0 &&
-          help_addParamList(pxObj, xStored.pxModel->pcName, xStored.pxModel->nId,
-                            xStored.sValue.c_str(), 0) == nullptr) {
-        return -1;
-      }
-    }
+    axObjects.back().axParams.push_back(
+        {xStored.pxModel->nId, xStored.pxModel->pcName, xStored.sValue});
   }
-  return 0;
+  return framework::answer_read(axObjects, pxHead);
 }
 
 void Database::take(const ObjList* pxHead) {

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
+#include "framework/database.h"
+#include "framework/model.h"
 #include "tervane/objlist.h"
 
 namespace host {
+
+using framework::ModelParam;
 
 struct Stored {
   const ModelParam* pxModel;
@@ -24,8 +27,7 @@ class Database {
   bool load(const char* pcPath);
   bool save(const char* pcPath) const;
 
-  // Fills a list as the framework's read does: the object alone when the
-  // head carries the single-object flag, else the object and its children.
+  // Fills a list as the framework's read does (framework::answer_read).
   int fill(ObjList* pxHead) const;
   // Writes the parameters of a list the library gave back into the
   // database, printing each change; unknown parameters are reported.

@@ -206,7 +206,7 @@ int show_status(const Database& xDb) {
     printf("  %s is missing: nothing applied\n", sandbox::kConfPath);
     ++nDiffs;
   }
-  for (const ModelParam& xModel : kModel) {
+  for (const ModelParam& xModel : framework::kModel) {
     const char* pcKey = xModel.pcConfKey;
     const std::string& sWant = xWant.at(pcKey);
     const auto itHave = xHave.find(pcKey);

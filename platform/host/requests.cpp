@@ -15,6 +15,7 @@
 
 #include "framework/lists.h"
 #include "help_control.h"
+#include "mcastd/knobs.h"
 #include "platform/platform.h"
 #include "report.h"
 #include "sandbox/sandbox.h"
@@ -29,7 +30,7 @@ uint32_t get_log_setting(uint16_t /*unId*/) { return g_unLogSetting; }
 
 int32_t db_get(ObjList* pxHead, void* /*pvScratch*/, const char* pcObject, int32_t /*nA*/,
                int32_t /*nB*/) {
-  if (g_pxDb == nullptr || strcmp(pcObject, kTop) != 0) {
+  if (g_pxDb == nullptr || strcmp(pcObject, framework::kTop) != 0) {
     return -1;
   }
   return g_pxDb->fill(pxHead);
@@ -68,26 +69,22 @@ std::vector<std::string> words(const std::string& sText) {
 // How the daemons started from now on behave: the stand-in daemon reads
 // these from the environment it inherits through the command line.
 bool daemon_knobs(const std::string& sRest) {
-  const std::pair<const char*, const char*> axKnobs[] = {
-      {"pid-delay", "MCASTD_PID_DELAY_MS"},
-      {"exit-delay", "MCASTD_EXIT_DELAY_MS"},
-      {"ignore-sigint", "MCASTD_IGNORE_SIGINT"},
-      {"pid-file-at-exit", "MCASTD_PID_FILE_AT_EXIT"},
-  };
   for (const std::string& sWord : words(sRest)) {
     const size_t unEq = sWord.find('=');
-    const auto* pxKnob = std::find_if(std::begin(axKnobs), std::end(axKnobs), [&](const auto& x) {
-      return unEq != std::string::npos && sWord.compare(0, unEq, x.first) == 0 &&
-             strlen(x.first) == unEq;
+    const auto* pxKnob = std::ranges::find_if(mcastd::kKnobs, [&](const mcastd::Knob& x) {
+      return unEq != std::string::npos && sWord.compare(0, unEq, x.pcWord) == 0 &&
+             strlen(x.pcWord) == unEq;
     });
-    if (pxKnob == std::end(axKnobs)) {
-      printf(
-          "  knobs are pid-delay=MS exit-delay=MS ignore-sigint=0|1\n"
-          "  pid-file-at-exit=own|always|keep\n");
+    if (pxKnob == mcastd::kKnobs.end()) {
+      printf("  knobs are");
+      for (const mcastd::Knob& xKnob : mcastd::kKnobs) {
+        printf(" %s=%s", xKnob.pcWord, xKnob.pcValues);
+      }
+      printf("\n");
       return false;
     }
-    setenv(pxKnob->second, sWord.substr(unEq + 1).c_str(), 1);
-    printf("  new daemons get %s=%s\n", pxKnob->second, sWord.substr(unEq + 1).c_str());
+    setenv(pxKnob->pcVariable, sWord.substr(unEq + 1).c_str(), 1);
+    printf("  new daemons get %s=%s\n", pxKnob->pcVariable, sWord.substr(unEq + 1).c_str());
   }
   return true;
 }
@@ -247,7 +244,7 @@ bool Session::modify_or_get(uint32_t unOps, const std::string& sRest) {
   for (const std::string& sWord : words(sRest)) {
     const size_t unEq = sWord.find('=');
     if (unEq == std::string::npos) {
-      pcObject = object_path(sWord.c_str());
+      pcObject = framework::object_path(sWord.c_str());
       pxObj = help_addObjList(pxList, pcObject, 0, 0, HELP_OBJ_LIST_ARG, 0);
       continue;
     }
@@ -257,7 +254,7 @@ bool Session::modify_or_get(uint32_t unOps, const std::string& sRest) {
       return false;
     }
     const auto nId = static_cast<int16_t>(atoi(sWord.substr(0, unEq).c_str()));
-    const ModelParam* pxModel = find_param(pcObject, nId);
+    const ModelParam* pxModel = framework::find_param(pcObject, nId);
     help_addParamList(pxObj, pxModel != nullptr ? pxModel->pcName : "Param", nId,
                       sWord.substr(unEq + 1).c_str(), 0);
   }

@@ -5,12 +5,7 @@
 // read. It runs only inside the sandbox, whose paths it shares.
 //
 // Tests and tervane-host make it behave as slower or odder daemons do, with
-// environment variables that it inherits from whoever ran its command line:
-//   MCASTD_PID_DELAY_MS     wait this long before writing the pid file
-//   MCASTD_EXIT_DELAY_MS    take this long to exit after SIGINT
-//   MCASTD_IGNORE_SIGINT=1  do not exit on SIGINT
-//   MCASTD_PID_FILE_AT_EXIT own (default: remove it while it names this
-//                           daemon), always (remove it), keep
+// the knobs of knobs.h.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -21,6 +16,8 @@
 #include <unistd.h>
 
 #include <string>
+
+#include "knobs.h"
 
 namespace {
 
@@ -85,8 +82,18 @@ void write_pid_file() {
   close(nFd);
 }
 
-int env_ms(const char* pcName) {
-  const char* pcValue = getenv(pcName);
+// The value of the knob of that word, or null.
+const char* knob(const char* pcWord) {
+  for (const mcastd::Knob& xKnob : mcastd::kKnobs) {
+    if (strcmp(xKnob.pcWord, pcWord) == 0) {
+      return getenv(xKnob.pcVariable);
+    }
+  }
+  return nullptr;
+}
+
+int knob_number(const char* pcWord) {
+  const char* pcValue = knob(pcWord);
   return pcValue != nullptr ? atoi(pcValue) : 0;
 }
 
@@ -174,13 +181,13 @@ int main(int argc, char** argv) {
 
   journal("start conf=%s background=%d", pcConf, bBackground ? 1 : 0);
   read_config(pcConf);
-  sleep_ms(env_ms("MCASTD_PID_DELAY_MS"));
+  sleep_ms(knob_number("pid-delay"));
   write_pid_file();
   journal("pid file written");
   detach();
-  const int nExitDelayMs = env_ms("MCASTD_EXIT_DELAY_MS");
-  const bool bIgnoreSigint = env_ms("MCASTD_IGNORE_SIGINT") != 0;
-  const char* pcAtExit = getenv("MCASTD_PID_FILE_AT_EXIT");
+  const int nExitDelayMs = knob_number("exit-delay");
+  const bool bIgnoreSigint = knob_number("ignore-sigint") != 0;
+  const char* pcAtExit = knob("pid-file-at-exit");
   const std::string sAtExit = pcAtExit != nullptr ? pcAtExit : "own";
 
   for (;;) {

@@ -21,6 +21,8 @@
 #include <functional>
 #include <vector>
 
+#include "mcastd/knobs.h"
+
 namespace sandbox {
 namespace {
 
@@ -273,6 +275,10 @@ void reset() {
   }
   std::filesystem::remove_all(kPidPath, xIgnored);
   write_switches();
+  // Daemons started from now on behave as the default one does.
+  for (const mcastd::Knob& xKnob : mcastd::kKnobs) {
+    unsetenv(xKnob.pcVariable);
+  }
 }
 
 void set_tmp(size_t unBytes, bool bReadOnly) {

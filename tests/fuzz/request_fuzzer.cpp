@@ -349,10 +349,10 @@ int one_input(const uint8_t* pucData, size_t unSize) {
   start_afresh();
   const Behaviour& xHow =
       kBehaviours[xIn.ConsumeIntegralInRange<size_t>(0, std::size(kBehaviours) - 1)];
-  setenv("MCASTD_PID_DELAY_MS", xHow.pcPidDelayMs, 1);
-  setenv("MCASTD_EXIT_DELAY_MS", xHow.pcExitDelayMs, 1);
-  setenv("MCASTD_IGNORE_SIGINT", xHow.pcIgnoreSigint, 1);
-  setenv("MCASTD_PID_FILE_AT_EXIT", xHow.pcPidFileAtExit, 1);
+  testfw::set_daemon_knob("pid-delay", xHow.pcPidDelayMs);
+  testfw::set_daemon_knob("exit-delay", xHow.pcExitDelayMs);
+  testfw::set_daemon_knob("ignore-sigint", xHow.pcIgnoreSigint);
+  testfw::set_daemon_knob("pid-file-at-exit", xHow.pcPidFileAtExit);
   database(xIn);
   bool bRoundRobinDue = true;
   for (size_t unSteps = xIn.ConsumeIntegralInRange<size_t>(1, 4); unSteps != 0; --unSteps) {

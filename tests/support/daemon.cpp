@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "support/daemon.h"
 
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -10,6 +13,7 @@
 
 #include <sstream>
 
+#include "mcastd/knobs.h"
 #include "sandbox/sandbox.h"
 
 namespace testfw {
@@ -57,6 +61,16 @@ pid_t start_daemon(int nTimeoutMs) {
       },
       nTimeoutMs);
   return daemon_pids().empty() ? 0 : nDaemon;
+}
+
+void set_daemon_knob(const char* pcWord, const std::string& sValue) {
+  for (const mcastd::Knob& xKnob : mcastd::kKnobs) {
+    if (strcmp(xKnob.pcWord, pcWord) == 0) {
+      setenv(xKnob.pcVariable, sValue.c_str(), 1);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no daemon knob " << pcWord;
 }
 
 std::string daemon_pids() { return sandbox::pids_named("mcastd"); }

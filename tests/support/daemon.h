@@ -14,6 +14,9 @@ namespace testfw {
 // Starts mcastd on /tmp/mcast.conf as the library would, and returns its
 // pid once its pid file names it (0 when it did not within nTimeoutMs).
 pid_t start_daemon(int nTimeoutMs = 3000);
+// Daemons started from now on take sValue for the knob of that word (see
+// mcastd/knobs.h); the sandbox's reset takes every knob back.
+void set_daemon_knob(const char* pcWord, const std::string& sValue);
 // Pids of running daemons, separated by blanks.
 std::string daemon_pids();
 // The pids of such a text.

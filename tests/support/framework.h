@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// A small stand-in framework for the tests: a database of objects with
-// numbered parameters that pfnDbGet answers from, and a log setting.
+// The stand-in framework as the tests drive it: the shared database (see
+// framework/database.h) that pfnDbGet answers from, its faults, and a log
+// setting.
 #ifndef TERVANE_TEST_FRAMEWORK_H
 #define TERVANE_TEST_FRAMEWORK_H
 
@@ -10,21 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/database.h"
 #include "tervane/mcast_config.h"
 #include "tervane/records.h"
 
 namespace testfw {
 
-struct Param {
-  int16_t nId;
-  std::string sName;
-  std::string sValue;
-};
-
-struct Object {
-  std::string sName;
-  std::vector<Param> axParams;
-};
+using framework::Object;
+using framework::Param;
 
 struct Database {
   std::vector<Object> axObjects;
@@ -38,8 +32,7 @@ struct Database {
 Database& db();
 SlToCall* to_call();
 
-// The database a gateway starts with: every parameter, snooping off.
-std::vector<Object> default_objects();
+using framework::default_objects;
 // Sets one stored value by identifier.
 void set_stored(int16_t nId, const std::string& sValue);
 

@@ -22,6 +22,8 @@ struct Operation {
   uint32_t unNotifyId;
   std::vector<std::pair<std::string, std::string>> axParams;
   int32_t nStatus;  // what the request must answer
+  // Objects a successful request appends to its list.
+  std::vector<Object> axEchoed = {};
 };
 
 // Every operation; the last ones start a daemon.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "model.h"
+#include "framework/model.h"
 
 #include <string.h>
 #include <strings.h>
 
-namespace host {
+namespace framework {
 
 const ModelParam* find_param(const char* pcObject, int16_t nId) {
   for (const ModelParam& xModel : kModel) {
@@ -37,4 +37,4 @@ const char* object_path(const char* pcShort) {
   return pcShort;
 }
 
-}  // namespace host
+}  // namespace framework

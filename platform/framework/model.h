@@ -2,14 +2,15 @@
 // The data model the stand-in framework keeps for the library: every
 // parameter of Device.X_VENDOR_COM_Mcast and its two children, with its
 // identifier, a default, and the line of /tmp/mcast.conf it ends up in.
-#ifndef TERVANE_HOST_MODEL_H
-#define TERVANE_HOST_MODEL_H
+// tervane-host and the tests share it.
+#ifndef TERVANE_FRAMEWORK_MODEL_H
+#define TERVANE_FRAMEWORK_MODEL_H
 
 #include <stdint.h>
 
 #include <array>
 
-namespace host {
+namespace framework {
 
 inline constexpr const char* kTop = "Device.X_VENDOR_COM_Mcast";
 inline constexpr const char* kIgmp = "Device.X_VENDOR_COM_Mcast.IGMPParameters";
@@ -70,6 +71,6 @@ const ModelParam* find_param(const char* pcObject, const char* pcName);
 // Expands a short object name ("Mcast", "IGMP", "MLD") to its path.
 const char* object_path(const char* pcShort);
 
-}  // namespace host
+}  // namespace framework
 
 #endif

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: Apache-2.0
+// How the stand-in daemon can be made to behave as slower or odder daemons
+// do: each knob is an environment variable that it inherits from whoever ran
+// its command line. The daemon, tervane-host's "daemon" step, the sandbox's
+// reset, the tests, the fuzzer and the README's list all come from this table.
+#ifndef TERVANE_MCASTD_KNOBS_H
+#define TERVANE_MCASTD_KNOBS_H
+
+#include <array>
+
+namespace mcastd {
+
+struct Knob {
+  const char* pcWord;      // tervane-host's word: "daemon WORD=VALUE"
+  const char* pcVariable;  // the environment variable the daemon reads
+  const char* pcValues;    // what it takes
+  const char* pcMeaning;
+};
+
+inline constexpr std::array kKnobs = {
+    Knob{"pid-delay", "MCASTD_PID_DELAY_MS", "MS", "wait this long before writing the pid file"},
+    Knob{"exit-delay", "MCASTD_EXIT_DELAY_MS", "MS", "take this long to exit after SIGINT"},
+    Knob{"ignore-sigint", "MCASTD_IGNORE_SIGINT", "0|1", "1: do not exit on SIGINT"},
+    Knob{"pid-file-at-exit", "MCASTD_PID_FILE_AT_EXIT", "own|always|keep",
+         "own (default): remove the pid file while it names this daemon; always: remove it; "
+         "keep: leave it"},
+};
+
+}  // namespace mcastd
+
+#endif
