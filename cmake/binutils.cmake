@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # readelf and nm for the target, to check the built library. They run on the
 # build machine, so they are looked for there (beside the compiler first),
 # also when the toolchain searches only its sysroot for programs.

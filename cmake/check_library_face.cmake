@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # Fails when the shipped library needs the C++ runtime, exports anything but
 # its public names or runs code at load time. Run after every link, and as a
 # test.
@@ -35,17 +36,31 @@ execute_process(COMMAND ${NM} -D --undefined-only ${LIBRARY} OUTPUT_VARIABLE und
 # __cxa_finalize is libc's and every shared object's; the rest would be the
 # C++ runtime.
 string(REGEX MATCHALL "[^\n ]*(_ZSt|__cxa|_Znw|_Zna|_Zdl|_Zda|__gxx)[^\n ]*" runtime "${undefined}")
-list(FILTER runtime EXCLUDE REGEX "^__cxa_finalize@")
+list(FILTER runtime EXCLUDE REGEX "^__cxa_finalize(@|$)")
 if(runtime)
   message(FATAL_ERROR "${LIBRARY} uses C++ runtime symbols: ${runtime}")
 endif()
 
+# libc's sched_* wrappers answer ENOSYS on musl: the library asks the kernel
+# itself.
+string(REGEX MATCHALL "[^\n ]*sched_[a-z]+[^\n ]*" wrappers "${undefined}")
+if(wrappers)
+  message(FATAL_ERROR "${LIBRARY} calls libc's scheduling wrappers: ${wrappers}")
+endif()
+
+# Every export carries the version node TERVANE_1.0, which nm lists too.
 execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY} OUTPUT_VARIABLE defined)
 string(REGEX MATCHALL "(^|\n)[^ \n]+" names "${defined}")
 set(exported "")
 foreach(name IN LISTS names)
   string(STRIP "${name}" name)
-  list(APPEND exported "${name}")
+  if(name STREQUAL "TERVANE_1.0")
+    continue()
+  endif()
+  if(NOT name MATCHES "^(.+)@@TERVANE_1\\.0$")
+    message(FATAL_ERROR "${LIBRARY} exports ${name} outside the version node TERVANE_1.0")
+  endif()
+  list(APPEND exported "${CMAKE_MATCH_1}")
 endforeach()
 list(SORT exported)
 set(expected _sl_id depends notify pxSlToCall sl_mcastSetParamToConf sl_mcast_handler

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # Flag bundles: every target says which of them it uses.
 
 # Warnings for our own code; errors with TERVANE_WERROR. clang before 14
@@ -15,12 +16,20 @@ target_compile_options(tervane_warnings INTERFACE
 # unless marked. No path of the build machine reaches it (__FILE__, debug
 # information, also where -flto makes it at link time): two builds from two
 # folders give the same library, build-id included.
+# A distribution that maps the paths itself (Yocto maps them to
+# /usr/src/debug/PN/PV for its -dbg and -src packages) keeps its own maps:
+# ours come only where the flags carry none.
 set(tervane_prefix_maps -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
                         -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+if("${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "-f(file|debug|macro)-prefix-map=")
+  set(tervane_prefix_maps)
+endif()
 add_library(tervane_embedded INTERFACE)
 target_link_options(tervane_embedded INTERFACE ${tervane_prefix_maps})
+# Each function and datum in a section of its own, so that the link's
+# --gc-sections drops whatever nothing in the library reaches.
 target_compile_options(tervane_embedded INTERFACE
-  -fvisibility=hidden
+  -fvisibility=hidden -ffunction-sections -fdata-sections
   ${tervane_prefix_maps}
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fvisibility-inlines-hidden -fno-threadsafe-statics>)
 

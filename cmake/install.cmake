@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # What a packager installs, in two components: runtime (the library and its
 # soname link, all a rootfs needs) and development (the link for -ltervane,
 # the C headers, pkg-config and the CMake package).
@@ -29,9 +30,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/tervane/tervane.h
               ${PROJECT_SOURCE_DIR}/include/tervane/mcast_config.h
         DESTINATION ${tervane_INCLUDEDIR}/tervane COMPONENT development)
 
-# The licence goes with the headers, where a recipe's licence check looks.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        COMPONENT development)
+# The licence goes with the library, for a runtime-only root file system,
+# and with the headers, where a recipe's licence check looks.
+foreach(component IN ITEMS runtime development)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          COMPONENT ${component})
+endforeach()
 
 # The CMake package, relocatable: its paths are relative to where it lies.
 set(cmake_dir ${tervane_LIBDIR}/cmake/tervane)

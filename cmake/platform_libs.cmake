@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # Links a target against the gateway's platform libraries, given as names
 # (looked up with find_library: the sysroot, CMAKE_PREFIX_PATH,
 # CMAKE_LIBRARY_PATH and the usual places) or as full paths. Each is linked

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # The version macros in the installed header must say what project(VERSION)
 # says: a framework checks them at compile time.
 file(STRINGS ${PROJECT_SOURCE_DIR}/include/tervane/tervane.h tervane_version_lines

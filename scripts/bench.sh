@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # The speed of each request beside its floor (Release build, in the sandbox).
 set -euo pipefail
 cd "$(dirname "$0")/.."

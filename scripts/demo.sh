@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # The main job: builds the library and the stand-in framework, then runs the
 # demo scenario in a private sandbox, from a fresh database.
 set -euo pipefail

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # Footprint of the shipped library, for the host's Release build and each
 # gateway architecture's MinSizeRel build: stripped size, NEEDED entries, exports, and the stack and heap
 # of each operation. Fails on an unexpected export or NEEDED entry, on heap

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # Both fuzzers for a bounded time (seconds, default 60), side by side on
 # every core of the machine in libFuzzer's fork mode: the request fuzzer,
 # with real stand-in daemons, from the seed corpus in tests/fuzz/corpus,

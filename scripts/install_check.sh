@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # Installs each named build under a scratch DESTDIR and checks what landed:
 # the library with its soname and links, the public headers, pkg-config and
 # the CMake package.

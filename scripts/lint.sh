@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # clang-format and clang-tidy over our own code; fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-tervane_need "${TERVANE_BASE_PACKAGES[@]}" clang-format-14 clang-tidy-14
+tervane_need "${TERVANE_BASE_PACKAGES[@]}" clang-format-14 clang-tidy-14 reuse
+mkdir -p build
 mapfile -t files < <(git ls-files 'src/*.cpp' 'src/*.h' 'include/*.h' 'platform/*.cpp' \
   'platform/*.h' 'tests/*.cpp' 'tests/*.h')
 clang-format-14 --dry-run --Werror "${files[@]}"
-# Every file of ours names its licence in its first lines.
-unlicensed=$(git ls-files | grep -Ev '^(tests/fuzz/corpus/|LICENSE$|README.md$|CMakePresets.json$|.gitignore$)' |
+# Every file has its licence and copyright (REUSE), and every file of ours
+# names its licence in its first lines. The tag sits in a variable, so that
+# this script holds no second licence statement for REUSE to parse.
+reuse lint >build/reuse.log 2>&1 || { cat build/reuse.log; exit 1; }
+tag="SPDX-License-Identifier"
+unlicensed=$(git ls-files | grep -Ev '^(tests/fuzz/corpus/|LICENSES?|README.md$|CHANGELOG.md$|CMakePresets.json$|.gitignore$|.reuse/)' |
   while read -r file; do
-    head -n 2 "$file" | grep -q 'SPDX-License-Identifier: Apache-2.0' || echo "$file"
+    head -n 2 "$file" | grep -q "$tag: Apache-2.0" || echo "$file"
   done)
 [ -z "$unlicensed" ] || { echo "no SPDX line: $unlicensed"; exit 1; }
 cmake --preset debug >/dev/null

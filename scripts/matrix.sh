@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # The library alone, built by every compiler we support at every build
 # type, warnings as errors, with the face check that runs after each link.
 # The stand-in platform is all it links against.
@@ -21,7 +22,8 @@ for pair in "${compilers[@]}"; do
   for type in Debug Release MinSizeRel RelWithDebInfo; do
     dir=build/matrix/$cc-$type
     if cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-      -DCMAKE_BUILD_TYPE="$type" -DTERVANE_WERROR=ON -DTERVANE_BUILD_TESTS=OFF \
+      -DCMAKE_BUILD_TYPE="$type" -DTERVANE_WERROR=ON -DTERVANE_PLATFORM_LIBS=standins \
+      -DTERVANE_BUILD_TESTS=OFF \
       -DTERVANE_BUILD_HOST=OFF >"$dir.log" 2>&1 &&
       cmake --build "$dir" --target tervane >>"$dir.log" 2>&1; then
       line+=" $type ok"

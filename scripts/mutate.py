@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 """Mutation run over src/: generic operators on every code line, each mutant
 built incrementally in a worker's own tree and build folder and judged by the
 suite: killed, survived or not built.
@@ -26,9 +27,6 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORK = os.path.join(ROOT, "build", "mutate")
 EQUIVALENT = os.path.join(ROOT, "tests", "mutation", "equivalent.txt")
-# What a tree needs to configure and build the library and its suite.
-TREE_PARTS = ["CMakeLists.txt", "CMakePresets.json", "cmake", "include", "platform", "src",
-              "tests", "scripts"]
 SUITE_TIMEOUT_S = 120
 
 
@@ -231,20 +229,15 @@ def equivalent_keys():
 # --- the workers -----------------------------------------------------------
 
 def sync_tree(tree):
-    """Makes the worker's tree a copy of the project, touching only the files
-    that differ, so that its build stays incremental."""
-    for part in TREE_PARTS:
-        src = os.path.join(ROOT, part)
-        dst = os.path.join(tree, part)
-        if os.path.isfile(src):
-            copy_if_changed(src, dst)
-            continue
-        for dirpath, dirnames, filenames in os.walk(src):
-            if part == "tests" and "corpus" in dirnames:
-                dirnames.remove("corpus")
-            for name in filenames:
-                s = os.path.join(dirpath, name)
-                copy_if_changed(s, os.path.join(dst, os.path.relpath(s, src)))
+    """Makes the worker's tree a copy of the project's files (the fuzz corpus
+    aside), touching only the files that differ, so that its build stays
+    incremental."""
+    files = subprocess.run(["git", "ls-files", "-co", "--exclude-standard"], cwd=ROOT,
+                           capture_output=True, text=True, check=True).stdout.split("\n")
+    for name in files:
+        if name and not name.startswith("tests/fuzz/corpus/") and \
+                os.path.isfile(os.path.join(ROOT, name)):
+            copy_if_changed(os.path.join(ROOT, name), os.path.join(tree, name))
 
 
 def copy_if_changed(src, dst):
@@ -275,6 +268,15 @@ class Worker:
         r = subprocess.run(["ninja", "-C", self.build], capture_output=True, text=True)
         if r.returncode != 0:
             sys.exit("the unmutated tree does not build:\n" + r.stdout[-3000:])
+        # A suite that fails unmutated would call every mutant killed.
+        r = self.suite()
+        if r.returncode != 0:
+            sys.exit("the unmutated tree fails its suite:\n" + r.stdout[-3000:])
+
+    def suite(self):
+        return subprocess.run(["ctest", "--test-dir", self.build, "-j", str(self.test_jobs),
+                               "--timeout", str(SUITE_TIMEOUT_S), "--stop-on-failure",
+                               "--output-on-failure"], capture_output=True, text=True)
 
     def judge(self, m, verbose=False):
         path = os.path.join(self.tree, m.path)
@@ -286,10 +288,7 @@ class Worker:
             r = subprocess.run(["ninja", "-C", self.build], capture_output=True, text=True)
             if r.returncode != 0:
                 return "not built", r.stdout[-2000:] if verbose else ""
-            r = subprocess.run(["ctest", "--test-dir", self.build, "-j", str(self.test_jobs),
-                                "--timeout", str(SUITE_TIMEOUT_S), "--stop-on-failure",
-                                "--output-on-failure"],
-                               capture_output=True, text=True)
+            r = self.suite()
             return ("killed" if r.returncode != 0 else "survived"), (r.stdout if verbose else "")
         finally:
             with open(path, "w", encoding="utf-8") as f:

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # The whole suite under AddressSanitizer (with its leak checker) and
 # UndefinedBehaviorSanitizer, then once under valgrind.
 set -euo pipefail

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # Sourced by the other scripts: installs what a fresh Debian machine lacks.
 # Usage: tervane_need PACKAGE...
 tervane_need() {

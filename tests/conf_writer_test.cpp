@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The daemon's file and the bridge switches as sl_mcastSetParamToConf
 // writes them.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Daemon control, run for real against the stand-in daemon in the sandbox.
 #include "daemon/daemon.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "daemon/known_daemon.h"
 #include "journal.h"
 #include "log/log.h"
 #include "sandbox/sandbox.h"
@@ -384,7 +386,11 @@ TEST_F(DaemonTest, AnotherUsersPidFileOrDaemonIsNeverTrusted) {
       if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0 || read(anGo[0], &cGo, 1) != 1) {
         _exit(1);
       }
-      usleep(50000);  // the library is waiting for its daemon by now
+      // The library waits for its new daemon, slow to write its pid file,
+      // once that daemon has started.
+      while (daemon_journal().find(" start ") == std::string::npos) {
+        usleep(1000);
+      }
       prctl(PR_SET_NAME, "mcastd");
       for (;;) {
         pause();
@@ -405,8 +411,11 @@ TEST_F(DaemonTest, AnotherUsersPidFileOrDaemonIsNeverTrusted) {
     }
     ASSERT_EQ(write(anGo[1], "g", 1), 1);
     close(anGo[1]);
+    testfw::set_daemon_knob("pid-delay", "300");
     const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_proxy_status, 1);
     signal_daemon(SIGINT, &xCfg);
+    EXPECT_NE(daemon_journal().find(" pid file written"), std::string::npos)
+        << "the library waited for its daemon";
     EXPECT_EQ(testfw::policy_of(nFake), SCHED_OTHER);
     const std::vector<pid_t> anOurs = testfw::pids_of(daemon_pids());
     std::vector<pid_t> anNew = anOurs;

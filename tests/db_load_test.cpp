@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Loading the stored settings: identifiers to fields, conversions, order,
 // failures.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The handler: one operation per request, chosen by the first set bit of
 // 4, 8, 1, 2 and 16; the framework's log setting; get and uninitialise.
 #include <gtest/gtest.h>

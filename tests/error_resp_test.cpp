@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The error answer of a failed modify: one error object per request object,
 // and the request left untouched when the answer cannot be built.
 #include <gtest/gtest.h>

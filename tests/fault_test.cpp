@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Faults, end to end: every allocation of the object-list library failing in
 // turn, and a failing database, an unwritable daemon file, missing bridge
 // switches and a failing spawn, each for every operation. After each: the

@@ -1,4 +1,5 @@
 /* SPDX-License-Identifier: Apache-2.0 */
+/* SPDX-FileCopyrightText: 2026 The libtervane developers */
 /* The installed headers compile as C89 and C99, and the version macros are
  * there to test. */
 #include "tervane/mcast_config.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The installed headers compile as C++98 and C++11.
 #include "tervane/mcast_config.h"
 #include "tervane/objlist.h"

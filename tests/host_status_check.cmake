@@ -1,13 +1,16 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # Runs tervane-host through states its status must call wrong: a second
 # mcastd started by hand beside the library's, and a daemon left running
-# when every switch is off.
+# when every switch is off. A daemon started by hand is up once the
+# daemon's journal has one more "pid file written" line.
+set(written "grep -c 'pid file written' /run/mcastd.journal 2>/dev/null")
+set(start_one "n=$(${written}); /opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf & \
+until [ \"$(${written})\" -gt \"\${n:-0}\" ]; do sleep 0.01; done")
 file(REMOVE ${DB})
 execute_process(
-  COMMAND ${HOST} --db ${DB} init "modify IGMP 18=1" status
-          "sh /opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf & sleep 0.2" status
-          "modify IGMP 18=0" status
-          "sh /opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf & sleep 0.2" status
+  COMMAND ${EMULATOR} ${HOST} --db ${DB} init "modify IGMP 18=1" status "sh ${start_one}" status
+          "modify IGMP 18=0" status "sh ${start_one}" status
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 file(REMOVE ${DB})
 string(REGEX MATCHALL "[0-9]+ differences?" counts "${out}")

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Initialise: the stored settings reach the file and the switches; no daemon
 // is started.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # include/ holds exactly the headers that an install puts in the include
 # folder: no internal header hides there, none installed is missing.
 file(REMOVE_RECURSE ${OUT})

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The shipped library as the framework meets it: opened with dlopen, found
 // by its unmangled names, and driven through its one entry point.
 #include <dlfcn.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Operations split into helpers still log under the operation's own name:
 // an integrator filters the log by it.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The log gate: levels and sinks, and the exact form of a standard-output
 // line. The messages are the writer's own, under its name, as every line
 // the library logs must be.

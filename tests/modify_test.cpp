@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Modify: values laid over the stored settings, range tests, the extra
 // effects of 4, 18, 31 and 34, and what reaches the file and the daemon.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Notifications end to end: which list goes back, what the file holds and
 // what the daemon saw.
 #include <gtest/gtest.h>

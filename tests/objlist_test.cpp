@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The stand-in object-list library as the library relies on it, and the two
 // helpers built on it.
+#include "config/objlist.h"
+
 #include <gtest/gtest.h>
 
 #include "config/config.h"
@@ -77,7 +80,7 @@ TEST_F(ObjListTest, GetAndSetValueByIdentifier) {
 
 TEST_F(ObjListTest, AddParamAppendsWithIdentifierZero) {
   ObjList* pxList = testfw::make_list({{"A", {{3, "up", "ppp0"}}}});
-  ASSERT_NE(sl_mcastAddParam(pxList->pxNext, "UpStreamIntrf", "eth0"), nullptr);
+  ASSERT_NE(tervane::add_param(pxList->pxNext, "UpStreamIntrf", "eth0"), nullptr);
   EXPECT_EQ(describe(read_list(pxList)), "A{3:up=ppp0,0:UpStreamIntrf=eth0};");
   testfw::free_list(pxList);
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Odd things at the fixed paths and a /tmp that fills or turns read-only,
 // met by a modify that restarts a running daemon. Each request returns; the
 // daemon's file is the old one byte for byte or the new one whole; nothing

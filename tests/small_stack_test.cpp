@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Every operation of the shipped library fits a 16 KiB stack, with a margin:
 // the framework may serve requests on small threads.
 #include "support/small_stack.h"

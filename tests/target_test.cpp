@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // What only the gateway's target can show: the records' bytes as the
 // framework reads them (32-bit, big-endian) and the signal numbers of its
 // Linux. Elsewhere the layout tests skip; the signal test runs everywhere.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Removing names from comma-separated interface lists, in place.
 #include <gtest/gtest.h>
 #include <stdio.h>

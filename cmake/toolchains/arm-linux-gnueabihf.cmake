@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # 32-bit ARM Linux, hard-float EABI, with Debian's cross toolchain.
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(TERVANE_TRIPLE arm-linux-gnueabihf)

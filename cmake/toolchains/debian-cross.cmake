@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 # Debian's cross toolchain for TERVANE_TRIPLE, set by the file that includes
 # this one with CMAKE_SYSTEM_PROCESSOR and TERVANE_QEMU. Programs built here
 # run under qemu-user with the cross sysroot.

@@ -1,4 +1,5 @@
 /* SPDX-License-Identifier: Apache-2.0 */
+/* SPDX-FileCopyrightText: 2026 The libtervane developers */
 /* One complete set of multicast settings, each field named by its key in the
  * daemon's configuration file. Lives on the stack of one request. */
 #ifndef TERVANE_MCAST_CONFIG_H

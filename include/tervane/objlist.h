@@ -1,4 +1,5 @@
 /* SPDX-License-Identifier: Apache-2.0 */
+/* SPDX-FileCopyrightText: 2026 The libtervane developers */
 /* Object and parameter lists shared with the framework's object-list library.
  * Both are circular around a head node that is no member; a walk follows next
  * links from the head's next until it reaches the head again. */

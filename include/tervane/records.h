@@ -1,4 +1,5 @@
 /* SPDX-License-Identifier: Apache-2.0 */
+/* SPDX-FileCopyrightText: 2026 The libtervane developers */
 /* The framework's records, shared by layout. Offsets in the comments are those
  * of the 32-bit gateway. */
 #ifndef TERVANE_RECORDS_H

@@ -1,4 +1,5 @@
 /* SPDX-License-Identifier: Apache-2.0 */
+/* SPDX-FileCopyrightText: 2026 The libtervane developers */
 /* The library's exported face, as the framework finds it. */
 #ifndef TERVANE_TERVANE_H
 #define TERVANE_TERVANE_H

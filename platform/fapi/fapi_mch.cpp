@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Stand-in multicast functional library: records that it was called.
 #include "journal.h"
 #include "platform/platform.h"

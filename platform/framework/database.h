@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The stand-in framework's configuration database as the library meets it:
 // objects with numbered parameters, and the framework's answer to a read of
 // the multicast object. tervane-host and the tests share it.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Lists as the framework builds them for a request: an empty object list
 // head, and a notification's name=value parameters circular around a head.
 // Shared by tervane-host and the tests.

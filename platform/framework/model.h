@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The data model the stand-in framework keeps for the library: every
 // parameter of Device.X_VENDOR_COM_Mcast and its two children, with its
 // identifier, a default, and the line of /tmp/mcast.conf it ends up in.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The stand-in framework's configuration database: one value per parameter
 // of the model, kept in a small text file between runs.
 #ifndef TERVANE_HOST_DATABASE_H

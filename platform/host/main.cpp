@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // tervane-host: a small stand-in for the gateway's service framework. It
 // loads libtervane.so as the framework does, keeps the multicast database in
 // a text file, and sends the library requests from its command line or a

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "report.h"
 
 #include <sched.h>
@@ -76,7 +77,8 @@ const char* policy_name(int nPolicy) {
 std::string daemon_line(const std::string& sPid) {
   const pid_t nPid = static_cast<pid_t>(atoi(sPid.c_str()));
   struct sched_param xParam = {};
-  const int nPolicy = sched_getparam(nPid, &xParam) == 0 ? sched_getscheduler(nPid) : -1;
+  const int nPolicy =
+      sched_getparam(nPid, &xParam) == 0 ? sched_getscheduler(nPid) & ~SCHED_RESET_ON_FORK : -1;
   std::string sConf = "?";
   std::string sJournal;
   sandbox::read_file(sandbox::kDaemonJournal, sJournal);
@@ -250,7 +252,7 @@ int show_status(const Database& xDb) {
   for (const std::string& sPid : asPids) {
     const pid_t nPid = static_cast<pid_t>(atoi(sPid.c_str()));
     struct sched_param xParam = {};
-    const bool bRoundRobin = sched_getscheduler(nPid) == SCHED_RR &&
+    const bool bRoundRobin = (sched_getscheduler(nPid) & ~SCHED_RESET_ON_FORK) == SCHED_RR &&
                              sched_getparam(nPid, &xParam) == 0 && xParam.sched_priority == 1;
     printf("    %s%s\n", daemon_line(sPid).c_str(), bRoundRobin ? "" : "  <- not SCHED_RR 1");
     nDiffs += bRoundRobin ? 0 : 1;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // What the library left behind after a request, and the stored settings
 // beside the applied ones.
 #ifndef TERVANE_HOST_REPORT_H

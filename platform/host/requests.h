@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Turns request lines into requests to the loaded library and reports what
 // each did.
 #ifndef TERVANE_HOST_REQUESTS_H

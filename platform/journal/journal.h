@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // A journal of what the stand-ins were asked to do, for tests and the host
 // to read back. The stand-in libraries reach it through a weak reference:
 // a program that links the journal (and exports it) fills it in, any other

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // How the stand-in daemon can be made to behave as slower or odder daemons
 // do: each knob is an environment variable that it inherits from whoever ran
 // its command line. The daemon, tervane-host's "daemon" step, the sandbox's
@@ -24,6 +25,8 @@ inline constexpr std::array kKnobs = {
     Knob{"pid-file-at-exit", "MCASTD_PID_FILE_AT_EXIT", "own|always|keep",
          "own (default): remove the pid file while it names this daemon; always: remove it; "
          "keep: leave it"},
+    Knob{"fork-on-sighup", "MCASTD_FORK_ON_SIGHUP", "0|1",
+         "1: fork a helper (mcastd-helper) at each SIGHUP, which lives as long as the daemon"},
 };
 
 }  // namespace mcastd

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Stand-in multicast daemon. Started as the library starts it
 // ("mcastd -b -c FILE"), it writes its pid file, reads its file and records
 // what it read and every signal it gets in a journal that tests and the host
@@ -12,6 +13,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -71,8 +73,9 @@ void read_config(const char* pcPath) {
   }
 }
 
+// As a real daemon should: never through a link planted at the path.
 void write_pid_file() {
-  const int nFd = open(kPidPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int nFd = open(kPidPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (nFd < 0) {
     return;
   }
@@ -131,6 +134,23 @@ void detach() {
   }
 }
 
+// A helper such as a daemon forks for a job: it ends with the daemon.
+void fork_helper() {
+  const pid_t nParent = getpid();
+  const pid_t nHelper = fork();
+  if (nHelper == 0) {
+    prctl(PR_SET_NAME, "mcastd-helper");
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != nParent) {
+      _exit(0);
+    }
+    for (;;) {
+      pause();
+    }
+  }
+  journal("helper %d", static_cast<int>(nHelper));
+}
+
 const char* signal_name(int nSignal) {
   switch (nSignal) {
     case SIGHUP:
@@ -187,6 +207,7 @@ int main(int argc, char** argv) {
   detach();
   const int nExitDelayMs = knob_number("exit-delay");
   const bool bIgnoreSigint = knob_number("ignore-sigint") != 0;
+  const bool bForkOnSighup = knob_number("fork-on-sighup") != 0;
   const char* pcAtExit = knob("pid-file-at-exit");
   const std::string sAtExit = pcAtExit != nullptr ? pcAtExit : "own";
 
@@ -198,6 +219,9 @@ int main(int argc, char** argv) {
     journal("signal %d %s", nSignal, signal_name(nSignal));
     if (nSignal == SIGHUP) {
       read_config(pcConf);
+      if (bForkOnSighup) {
+        fork_helper();
+      }
     } else if (nSignal == SIGUSR1) {
       journal("general query");
     } else if (nSignal == SIGINT && bIgnoreSigint) {

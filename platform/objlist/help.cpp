@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Stand-in object-list library: circular lists around a head, every node
 // from help_calloc so that tests can fail any allocation.
 #include <stdlib.h>

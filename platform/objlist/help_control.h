@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Test controls of the stand-in object-list library.
 #ifndef TERVANE_HELP_CONTROL_H
 #define TERVANE_HELP_CONTROL_H

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Stand-in process control: signal processes by name, run a command line
 // through /bin/sh and return when the shell returns, as a gateway's does.
 #include <dirent.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Test controls of the stand-in process control.
 #ifndef TERVANE_SCAPI_CONTROL_H
 #define TERVANE_SCAPI_CONTROL_H

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "sandbox.h"
 
 #include <dirent.h>
@@ -412,7 +413,7 @@ std::string pids_besides(int nSelf) {
 
 std::string pids_in_round_robin() {
   return live_pids([](int nPid, const std::string& /*sName*/) {
-    return sched_getscheduler(static_cast<pid_t>(nPid)) == SCHED_RR;
+    return (sched_getscheduler(static_cast<pid_t>(nPid)) & ~SCHED_RESET_ON_FORK) == SCHED_RR;
   });
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // A private world for the library's fixed paths: its own /tmp, /run, /opt
 // and bridge switches, and a PID namespace in which only its own processes
 // can be seen or signalled. Nothing outside it is read or written.

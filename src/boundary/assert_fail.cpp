@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // With _GLIBCXX_ASSERTIONS, a common distribution flag, a failed bounds check
 // in std::array or std::span calls this handler, which otherwise lives in
 // libstdc++.so: the library must not need that. Same effect: say where, abort.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Operations of the service boundary that the dispatch calls.
 #ifndef TERVANE_BOUNDARY_H
 #define TERVANE_BOUNDARY_H

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The descriptor and lists the framework reads when it loads the library.
 // All constant-initialised: nothing runs at load time.
 #include "tervane/tervane.h"

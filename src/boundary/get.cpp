@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Get: this library fills in no values; every object is answered as invalid.
 #include "boundary/boundary.h"
 #include "config/objlist_walk.h"

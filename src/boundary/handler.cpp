@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The request entry point: remembers the framework's record, takes the log
 // setting and runs the one operation that the first set bit selects.
 #include "boundary/boundary.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Initialise: apply the stored settings to the daemon's file and the bridge.
 // No daemon is started here; a later change starts it.
 #include "boundary/boundary.h"
@@ -22,7 +23,7 @@ extern "C" void sl_mcast_init(int32_t* pnStatus) noexcept {
   MCAST_DEBUG("MCAST >>  Calling Init fapi \n");
   fapi_mch_init();
 
-  if (!sl_mcastAnySwitchOn(&xCfg)) {
+  if (!tervane::daemon_wanted(xCfg)) {
     *pnStatus = SL_STATUS_OK;
     return;
   }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Uninitialise: stop every daemon by name, then the functional library.
 #include <signal.h>
 
@@ -9,7 +10,7 @@
 
 extern "C" void sl_mcast_uninit(SlRequest* pxReq) noexcept {
   MCAST_INFO("MCAST >> UNINIT function\n");
-  const int32_t nKilled = scapi_killAll(tervane::kDaemonName, SIGINT);
+  const int32_t nKilled = tervane::signal_every_daemon(SIGINT);
   MCAST_DEBUG("MCAST >> calling FAPI UNINIT \n");
   fapi_mch_uninit();
   pxReq->nStatus = nKilled;

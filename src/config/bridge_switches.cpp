@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The bridge's IGMP and MLD snooping switches: both writers, side by side.
 // A switch that cannot be opened (a bridge without snooping) is skipped.
 #include <stdio.h>
 
+#include "base/paths.h"
 #include "config/config.h"
 #include "system/files.h"
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Writes the daemon's configuration file, then the bridge's snooping switches.
 #define TERVANE_LOG_NAME "sl_mcastSetParamToConf"
 
@@ -8,9 +9,10 @@
 #include <array>
 #include <string_view>
 
+#include "base/paths.h"
+#include "base/text.h"
 #include "config/config.h"
 #include "config/settings.h"
-#include "config/text.h"
 #include "log/log.h"
 #include "system/files.h"
 #include "tervane/tervane.h"

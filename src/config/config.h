@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // What the configuration subsystem offers the others.
 #ifndef TERVANE_CONFIG_H
 #define TERVANE_CONFIG_H
@@ -10,44 +11,23 @@
 #include "tervane/objlist.h"
 
 namespace tervane {
-inline constexpr const char* kConfPath = "/tmp/mcast.conf";
-inline constexpr const char* kIgmpSwitchPath = "/proc/sys/net/bridge/bridge-igmp-snooping";
-inline constexpr const char* kMldSwitchPath = "/proc/sys/net/bridge/bridge-mld-snooping";
-inline constexpr const char* kMcastObject = "Device.X_VENDOR_COM_Mcast";
-inline constexpr const char* kIgmpObject = "Device.X_VENDOR_COM_Mcast.IGMPParameters";
-inline constexpr const char* kMldObject = "Device.X_VENDOR_COM_Mcast.MLDParameters";
-// pfnDbGet's fourth and fifth arguments, as the framework expects them;
-// what they select is the framework's own.
-inline constexpr int32_t kDbGetArgA = 4;
-inline constexpr int32_t kDbGetArgB = 0;
-
-// Reads Device.X_VENDOR_COM_Mcast from the framework's database into pxList;
-// 0 or the framework's failure.
-int32_t read_mcast_object(ObjList* pxList);
-
 // The bridge's snooping switches from xCfg: the bare stored numbers (the
 // file writer), or " 1\n"/" 0\n" (initialise).
 void write_switch_numbers(const McastConfig& xCfg);
 void write_switch_flags(const McastConfig& xCfg);
+
+// Copies a request or database value into the field of its identifier.
+// Returns false when the identifier fills no field.
+bool store_param(McastConfig* pxCfg, int16_t nId, const char* pcValue);
+
+// True when a daemon is wanted: some snooping or proxy switch is exactly 1.
+bool daemon_wanted(const McastConfig& xCfg);
 }  // namespace tervane
 
 extern "C" {
 
-// An empty object list from the list library, or null.
-ObjList* HELP_CREATE_OBJ(void) noexcept;
-
-// Adds a parameter with identifier 0 to pxObj.
-ParamList* sl_mcastAddParam(ObjList* pxObj, const char* pcName, const char* pcValue) noexcept;
-
 // Fills the fields of pxCfg whose identifiers the database answers with.
 int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept;
-
-// Copies a request or database value into the field of its identifier.
-// Returns false when the identifier fills no field.
-bool sl_mcastStoreParam(McastConfig* pxCfg, int16_t nId, const char* pcValue) noexcept;
-
-// True when a daemon is wanted: some snooping or proxy switch is exactly 1.
-bool sl_mcastAnySwitchOn(const McastConfig* pxCfg) noexcept;
 
 // As tervane::remove_from_list (or drop_empty_entries for a null pcName)
 // on a buffer of 1,024 bytes: at most 1,023 characters are read, 255 kept.
@@ -55,13 +35,13 @@ bool sl_mcastAnySwitchOn(const McastConfig* pxCfg) noexcept;
 int32_t sl_mcastUpdateWanList(char* pcList, const char* pcName) noexcept;
 }
 
+namespace tervane {
 // Working storage of the list editor: a copy of the list cut at its commas.
 struct McastNameList {
   char aText[TERVANE_VALUE_SIZE];
   size_t unLen;  // bytes of aText in use, the cut commas included
 };
 
-namespace tervane {
 // Splits the list in pcList (a buffer of unCap bytes, at most 1,024 read)
 // into names in pxNames; false for a null or empty list.
 [[nodiscard]] bool split_list(const char* pcList, size_t unCap, McastNameList* pxNames);
@@ -87,7 +67,7 @@ void drop_empty_entries(char (&sList)[N]) {
 extern "C" {
 // As tervane::split_list on a buffer of 1,024 bytes: 0 when there is a list
 // to rebuild, -1 for a null or empty list.
-int32_t sl_mcastReadBuffer(const char* pcList, McastNameList* pxNames) noexcept;
+int32_t sl_mcastReadBuffer(const char* pcList, tervane::McastNameList* pxNames) noexcept;
 }
 
 #endif

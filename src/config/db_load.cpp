@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Loads the stored multicast settings from the framework's database.
 #include "config/config.h"
+#include "config/objlist.h"
 #include "config/objlist_walk.h"
 #include "log/log.h"
 #include "platform/platform.h"
 #include "tervane/tervane.h"
-
-int32_t tervane::read_mcast_object(ObjList* pxList) {
-  char aScratch[260];  // the framework's; neither set nor read here
-  return pxSlToCall->pfnDbGet(pxList, aScratch, kMcastObject, kDbGetArgA, kDbGetArgB);
-}
 
 extern "C" int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept {
   MCAST_DEBUG("MCAST >>  Entered the function to read the config from db \n");
@@ -18,17 +15,17 @@ extern "C" int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept {
     MCAST_DEBUG("MCAST >>  Not able to create object list \n");
     return SL_STATUS_FAIL;
   }
-  if (tervane::read_mcast_object(pxList) != 0) {
+  if (tervane::read_mcast_object(pxList, tervane::ObjectRead::All) != 0) {
     MCAST_DEBUG("MCAST >>  Not able to get the config from DB \n");
-    help_delObj(pxList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
+    tervane::free_list(pxList);
     return SL_STATUS_FAIL;
   }
   for (ObjList* pxObj : tervane::objects(pxList)) {
     for (ParamList* pxParam : tervane::params(pxObj)) {
-      sl_mcastStoreParam(pxCfg, pxParam->nParamId, pxParam->sParamValue);
+      tervane::store_param(pxCfg, pxParam->nParamId, pxParam->sParamValue);
     }
   }
   MCAST_DEBUG("MCAST >>  Got the config from DB \n");
-  help_delObj(pxList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
+  tervane::free_list(pxList);
   return SL_STATUS_OK;
 }

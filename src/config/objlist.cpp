@@ -1,8 +1,21 @@
 // SPDX-License-Identifier: Apache-2.0
-// The two list helpers built on the framework's object-list library.
-#include "config/config.h"
+// SPDX-FileCopyrightText: 2026 The libtervane developers
+#include "config/objlist.h"
+
 #include "log/log.h"
 #include "platform/platform.h"
+#include "tervane/tervane.h"
+
+namespace {
+
+// pfnDbGet's fourth and fifth arguments, as the framework expects them;
+// what they select is the framework's own.
+constexpr int32_t kDbGetArgA = 4;
+constexpr int32_t kDbGetArgB = 0;
+// The framework's scratch area of a read; neither set nor read here.
+constexpr size_t kDbScratchSize = 260;
+
+}  // namespace
 
 extern "C" ObjList* HELP_CREATE_OBJ(void) noexcept {
   auto* pxHead = static_cast<ObjList*>(help_calloc(1, sizeof(ObjList), __FILE__, __LINE__));
@@ -16,7 +29,29 @@ extern "C" ObjList* HELP_CREATE_OBJ(void) noexcept {
   return pxHead;
 }
 
-extern "C" ParamList* sl_mcastAddParam(ObjList* pxObj, const char* pcName,
-                                       const char* pcValue) noexcept {
+namespace tervane {
+
+void free_list(ObjList* pxList) { help_delObj(pxList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL); }
+
+int32_t read_mcast_object(ObjList* pxList, ObjectRead eRead) {
+  if (eRead == ObjectRead::TopOnly) {
+    pxList->unFlags |= TERVANE_OBJ_FLAG_READ_SELF;
+  }
+  char aScratch[kDbScratchSize];
+  return pxSlToCall->pfnDbGet(pxList, aScratch, kMcastObject, kDbGetArgA, kDbGetArgB);
+}
+
+void read_value(ObjList* pxList, int16_t nId, char (&sBuf)[TERVANE_VALUE_SIZE]) {
+  help_getValue(pxList, HELP_VALUE_ARG_A, HELP_VALUE_ARG_B, nId, sBuf);
+  sBuf[sizeof(sBuf) - 1] = '\0';
+}
+
+void set_value(ObjList* pxList, int16_t nId, const char* pcText) {
+  help_setValue(pxList, HELP_VALUE_ARG_A, HELP_VALUE_ARG_B, nId, pcText);
+}
+
+ParamList* add_param(ObjList* pxObj, const char* pcName, const char* pcValue) {
   return help_addParamList(pxObj, pcName, 0, pcValue, 0);
 }
+
+}  // namespace tervane

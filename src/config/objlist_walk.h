@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Walks over the framework's circular lists. The next node is taken only
 // after the body has run, so nodes appended meanwhile are walked too.
 #ifndef TERVANE_OBJLIST_WALK_H

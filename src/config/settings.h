@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The multicast settings, one row each: the database's identifier, the key in
 // the daemon's file and the field of McastConfig that holds it. The database
 // load and modify store through this table; the file writer writes its rows
@@ -13,7 +14,7 @@
 #include <array>
 #include <string_view>
 
-#include "config/lookup.h"
+#include "base/lookup.h"
 #include "tervane/mcast_config.h"
 
 namespace tervane {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Stores a value in the field of its identifier, through the settings table.
 // The database load and modify both store this way.
+#include "base/lookup.h"
+#include "base/text.h"
 #include "config/config.h"
-#include "config/lookup.h"
 #include "config/settings.h"
-#include "config/text.h"
 
-extern "C" bool sl_mcastStoreParam(McastConfig* pxCfg, int16_t nId, const char* pcValue) noexcept {
+bool tervane::store_param(McastConfig* pxCfg, int16_t nId, const char* pcValue) {
   const tervane::Setting* pxRow = tervane::find_by(tervane::kSettings, &tervane::Setting::nId, nId);
   if (pxRow == nullptr) {
     return false;
@@ -22,7 +23,7 @@ extern "C" bool sl_mcastStoreParam(McastConfig* pxCfg, int16_t nId, const char* 
   return true;
 }
 
-extern "C" bool sl_mcastAnySwitchOn(const McastConfig* pxCfg) noexcept {
-  return pxCfg->mcast_mld_snooping_status == 1 || pxCfg->mcast_mld_proxy_status == 1 ||
-         pxCfg->mcast_igmp_snooping_status == 1 || pxCfg->mcast_igmp_proxy_status == 1;
+bool tervane::daemon_wanted(const McastConfig& xCfg) {
+  return xCfg.mcast_mld_snooping_status == 1 || xCfg.mcast_mld_proxy_status == 1 ||
+         xCfg.mcast_igmp_snooping_status == 1 || xCfg.mcast_igmp_proxy_status == 1;
 }

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Editing of comma-separated interface lists, in place in the caller's text.
 #include <string.h>
 
 #include <string_view>
 
+#include "base/text.h"
 #include "config/config.h"
-#include "config/text.h"
 #include "log/log.h"
 
 namespace {
 
 // Longest list the editor reads: a value buffer of the events. What it
 // writes back is at most a setting's 255 characters.
-constexpr size_t kListCap = sizeof(McastNameList::aText);
+constexpr size_t kListCap = sizeof(tervane::McastNameList::aText);
 constexpr size_t kRebuiltCap = TERVANE_SETTING_SIZE;
 
 constexpr size_t smaller(size_t unA, size_t unB) { return unA < unB ? unA : unB; }
@@ -22,16 +23,17 @@ constexpr size_t smaller(size_t unA, size_t unB) { return unA < unB ? unA : unB;
 namespace tervane {
 
 // Each verb logs under the name of the interface function it serves.
-#undef TERVANE_LOG_NAME
-#define TERVANE_LOG_NAME "sl_mcastReadBuffer"
+constexpr const char* kSplitName = "sl_mcastReadBuffer";
+constexpr const char* kEditName = "sl_mcastUpdateWanList";
 
 bool split_list(const char* pcList, size_t unCap, McastNameList* pxNames) {
-  MCAST_DEBUG("MCAST >> Entered \n");
+  TERVANE_LOG_AS(kSplitName, TERVANE_LOG_DEBUG, "MCAST >> Entered \n");
   pxNames->unLen = 0;
   if (pcList == nullptr || unCap == 0 || pcList[0] == '\0') {
     return false;
   }
-  MCAST_DEBUG("MCAST >> Reading interface and populating to buffer array  \n");
+  TERVANE_LOG_AS(kSplitName, TERVANE_LOG_DEBUG,
+                 "MCAST >> Reading interface and populating to buffer array  \n");
   const size_t unLen = text_len(pcList, smaller(unCap, kListCap) - 1);
   for (size_t i = 0; i < unLen; ++i) {
     pxNames->aText[i] = pcList[i] == ',' ? '\0' : pcList[i];
@@ -41,11 +43,9 @@ bool split_list(const char* pcList, size_t unCap, McastNameList* pxNames) {
   return true;
 }
 
-#undef TERVANE_LOG_NAME
-#define TERVANE_LOG_NAME "sl_mcastUpdateWanList"
-
 void edit_list(char* pcList, size_t unCap, const char* pcName) {
-  MCAST_DEBUG("MCAST >> Entered the function to update the wan list \n");
+  TERVANE_LOG_AS(kEditName, TERVANE_LOG_DEBUG,
+                 "MCAST >> Entered the function to update the wan list \n");
   McastNameList xNames;
   if (split_list(pcList, unCap, &xNames)) {
     const std::string_view svRemove = pcName != nullptr
@@ -70,14 +70,15 @@ void edit_list(char* pcList, size_t unCap, const char* pcName) {
     }
     copy_text(pcList, smaller(unCap, kRebuiltCap), aRebuilt, sizeof(aRebuilt));
   }
-  MCAST_DEBUG("MCAST >> wan list updation done \n");
+  TERVANE_LOG_AS(kEditName, TERVANE_LOG_DEBUG, "MCAST >> wan list updation done \n");
 }
 
 }  // namespace tervane
 
 // The names the interface gives, over the two verbs: a caller's buffer is
 // taken to hold up to 1,023 characters, as the events' value buffers do.
-extern "C" int32_t sl_mcastReadBuffer(const char* pcList, McastNameList* pxNames) noexcept {
+extern "C" int32_t sl_mcastReadBuffer(const char* pcList,
+                                      tervane::McastNameList* pxNames) noexcept {
   return tervane::split_list(pcList, kListCap, pxNames) ? SL_STATUS_OK : SL_STATUS_FAIL;
 }
 

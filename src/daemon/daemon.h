@@ -1,19 +1,30 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Daemon control: how the other subsystems act on mcastd. The verbs below
-// each keep one promise when they return: at most one mcastd of the
-// library's user runs, it was started on the current file or has re-read
-// it, and only it holds SCHED_RR.
+// each keep one promise when they return: at most one daemon of the
+// library's own runs, it was started on the current file or has re-read it,
+// and only it holds SCHED_RR (what it forks runs under the normal policy).
+//
+// "Of the library's own" means a process named mcastd that leads its thread
+// group and runs with the library's user as its real, effective and saved
+// user, which the library started or which its pid file (a regular file of
+// that user with one name) names, or which it found at the first request
+// after a load. An mcastd started beside the library by someone else hears
+// every signal the library sends by name, and is left to exit in its own
+// time: it is never waited for, rescheduled or taken for the library's own.
 #ifndef TERVANE_DAEMON_H
 #define TERVANE_DAEMON_H
 
+#include <stddef.h>
 #include <stdint.h>
 
+#include "base/paths.h"
 #include "tervane/mcast_config.h"
 
 namespace tervane {
-inline constexpr const char* kPidPath = "/var/run/mcastd.pid";
 inline constexpr const char* kDaemonName = "mcastd";
-inline constexpr const char* kDaemonPath = "/opt/zandor/usr/sbin/mcastd";
+// A pid as text, with room to spare: longer pid files are cut.
+inline constexpr size_t kPidTextSize = 32;
 
 // SIGINT to every mcastd; waits (at most 1 s) for the running one to exit,
 // ends it with SIGKILL when it does not (at most 0.1 s more); then, when
@@ -23,15 +34,16 @@ void restart_daemon(const McastConfig* pxCfg);
 
 // SIGHUP to the running daemon, which re-reads its file; starts one, as
 // restart does, only when none runs and pxCfg wants one. When pxCfg wants
-// none, stops the running one as restart does.
+// none, or the running one is still leaving after uninitialise, restarts.
 void reload_daemon(const McastConfig* pxCfg);
 
-// nSignal to every mcastd when one runs; nothing else.
+// nSignal to every mcastd when one is there to hear it; nothing else.
 void signal_daemon(int32_t nSignal);
 
-// Forgets the daemon the library knew, as a fresh load of the library
-// would: the next verb looks for it again.
-void forget_daemon();
+// nSignal to every mcastd, whatever the library knows: uninitialise's
+// SIGINT. The daemon the library knew is then leaving. Process control's
+// result.
+int32_t signal_every_daemon(int32_t nSignal);
 }  // namespace tervane
 
 extern "C" {

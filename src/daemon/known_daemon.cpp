@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "daemon/known_daemon.h"
 
-#include <unistd.h>
-
-#include "config/text.h"
+#include "base/text.h"
 #include "daemon/daemon.h"
-#include "system/files.h"
+#include "system/clock.h"
 #include "system/process.h"
 
 namespace tervane {
 namespace {
 
-int32_t g_nKnownPid = 0;
-bool g_bSearched = false;
-bool g_bUnnamed = false;
+// When look_for_daemon walks /proc: once after a load, then no more, or
+// until a started daemon is found.
+enum class Search : uint8_t { Once, Done, UntilNamed };
+
+struct Known {
+  int32_t nPid;        // the daemon the library knows, or 0
+  Search eSearch;      // whether a walk is still due
+  int64_t nSearchEnd;  // UntilNamed: monotonic ms when it ends
+  int32_t nLeaving;    // asked to exit by uninitialise, or 0
+};
+
+Known g_xKnown = {0, Search::Once, 0, 0};
 
 // "%d" as sscanf reads it: blanks, a sign, at least one digit.
 int32_t parse_pid(const char* pcText) {
@@ -25,56 +33,70 @@ int32_t parse_pid(const char* pcText) {
   if (*pcDigits < '0' || *pcDigits > '9') {
     return 0;
   }
-  return text_to_int(pc, 32);
+  return text_to_int(pc, kPidTextSize);
+}
+
+bool search_due() {
+  return g_xKnown.eSearch == Search::Once ||
+         (g_xKnown.eSearch == Search::UntilNamed && sys::monotonic_ms() < g_xKnown.nSearchEnd);
 }
 
 }  // namespace
 
-bool is_our_daemon(int32_t nPid) {
-  uid_t nOwner = 0;
-  return sys::is_live(nPid, kDaemonName, &nOwner) && nOwner == geteuid();
+bool is_ours_alone(const sys::PathInfo& xAt) {
+  return xAt.eKind == sys::PathInfo::Regular && xAt.nOwner == sys::own_user() && xAt.unLinks == 1;
 }
 
-// Another user's pid file, or one naming another user's process, may be a
-// fake that wants SCHED_RR for itself: only the library's own user counts.
+// Another user's pid file, a second name of someone's file, or one naming a
+// process that is not ours may be a plant that wants SCHED_RR for itself.
 int32_t pid_file_daemon() {
-  char sPid[32];
-  uid_t nOwner = 0;
-  if (!sys::read_regular(kPidPath, sPid, sizeof(sPid), &nOwner) || nOwner != geteuid()) {
+  char sPid[kPidTextSize];
+  sys::PathInfo xOpened = {};
+  if (!sys::read_regular(kPidPath, sPid, sizeof(sPid), &xOpened) || !is_ours_alone(xOpened)) {
     return 0;
   }
   const int32_t nPid = parse_pid(sPid);
-  return is_our_daemon(nPid) ? nPid : 0;
+  return sys::is_own_process(nPid, kDaemonName) ? nPid : 0;
 }
 
 bool pid_file_present() { return sys::look_at(kPidPath).eKind == sys::PathInfo::Regular; }
 
-int32_t running_daemon() {
+int32_t known_daemon() {
   const int32_t nNamed = pid_file_daemon();
   if (nNamed != 0) {
-    g_nKnownPid = nNamed;
-  } else if (!is_our_daemon(g_nKnownPid)) {
-    g_nKnownPid = 0;
-    if (!g_bSearched || g_bUnnamed) {
-      g_bSearched = true;
-      g_nKnownPid = sys::find_live(kDaemonName, geteuid());
+    return nNamed;
+  }
+  return sys::is_own_process(g_xKnown.nPid, kDaemonName) ? g_xKnown.nPid : 0;
+}
+
+int32_t look_for_daemon() {
+  g_xKnown.nPid = known_daemon();
+  if (g_xKnown.nPid == 0 && search_due()) {
+    g_xKnown.nPid = sys::find_own_process(kDaemonName);
+    if (g_xKnown.eSearch == Search::Once) {
+      g_xKnown.eSearch = Search::Done;
     }
   }
-  g_bUnnamed = g_bUnnamed && g_nKnownPid == 0;
-  return g_nKnownPid;
+  if (g_xKnown.nPid != 0) {
+    g_xKnown.eSearch = Search::Done;
+  }
+  return g_xKnown.nPid;
 }
 
 void know_daemon(int32_t nPid) {
-  g_nKnownPid = nPid;
-  g_bUnnamed = false;
+  g_xKnown.nPid = nPid;
+  g_xKnown.eSearch = Search::Done;
 }
 
-void expect_unnamed_daemon() { g_bUnnamed = true; }
-
-void forget_daemon() {
-  g_nKnownPid = 0;
-  g_bSearched = false;
-  g_bUnnamed = false;
+void expect_unnamed_daemon() {
+  g_xKnown.eSearch = Search::UntilNamed;
+  g_xKnown.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
 }
+
+void daemon_asked_to_leave(int32_t nPid) { g_xKnown.nLeaving = nPid; }
+
+bool is_leaving(int32_t nPid) { return nPid != 0 && nPid == g_xKnown.nLeaving; }
+
+void forget_daemon() { g_xKnown = {0, Search::Once, 0, 0}; }
 
 }  // namespace tervane

@@ -1,37 +1,57 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The daemon the library knows: the one its pid file names, or the one it
-// started. Every look costs the same however many processes run; /proc is
-// walked once per load of the library, to find a daemon that runs without a
-// pid file, and after a start whose daemon did not write its pid file in
-// time, until that daemon is found.
+// started. A daemon counts only when it is one of the library's own
+// processes (sys::is_own_process) and its pid file is ours alone: a regular
+// file of the library's user with one name. Every look costs the same
+// however many processes run; /proc is walked once per load of the library,
+// to find a daemon that runs without a pid file, and after a start whose
+// daemon did not write its pid file in time, until that daemon is found, the
+// next start, or kUnnamedSearchMs.
 #ifndef TERVANE_DAEMON_KNOWN_DAEMON_H
 #define TERVANE_DAEMON_KNOWN_DAEMON_H
 
 #include <stdint.h>
 
+#include "system/files.h"
+
 namespace tervane {
 
-// True when nPid is a live mcastd of the library's own user.
-[[nodiscard]] bool is_our_daemon(int32_t nPid);
+// How long a started daemon that never named itself is looked for.
+inline constexpr int64_t kUnnamedSearchMs = 5000;
 
-// The pid the pid file names when it is a regular file of the library's own
-// user naming a live mcastd of that user; else 0.
+// True when xAt is a pid file the library's own daemon may have written.
+[[nodiscard]] bool is_ours_alone(const sys::PathInfo& xAt);
+
+// The pid the pid file names when the file is ours alone and names one of
+// our daemons; else 0.
 [[nodiscard]] int32_t pid_file_daemon();
 
 // True when a regular file sits at the pid path, whoever wrote it.
 [[nodiscard]] bool pid_file_present();
 
-// The running daemon: the pid file's, else the one known before, else (once
-// per load) one found in /proc; 0 when none runs.
-[[nodiscard]] int32_t running_daemon();
+// The daemon the library knows and that still runs: the pid file's, else the
+// one it knew before; 0 when none. Walks nothing, changes nothing.
+[[nodiscard]] int32_t known_daemon();
 
-// Remembers nPid (0: none) as the daemon that runs.
+// known_daemon(), else one found by walking /proc when a search is due (once
+// per load, or for a start's unnamed daemon); remembers what it finds.
+[[nodiscard]] int32_t look_for_daemon();
+
+// Remembers nPid (0: none) as the daemon that runs; a start's search ends.
 void know_daemon(int32_t nPid);
 
-// A start whose daemon never named itself: until one is known again, each
-// look for the running daemon walks /proc, so that a daemon the machine
-// made slower than its second is found, not started a second time.
+// A start whose daemon never named itself: look_for_daemon walks /proc
+// until it is found, the next start, or kUnnamedSearchMs have passed.
 void expect_unnamed_daemon();
+
+// Uninitialise asked nPid to exit: if it still runs at the next request, it
+// is leaving, not running.
+void daemon_asked_to_leave(int32_t nPid);
+[[nodiscard]] bool is_leaving(int32_t nPid);
+
+// Forgets everything, as a fresh load of the library would.
+void forget_daemon();
 
 }  // namespace tervane
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The daemon control's entry point: the signal number chooses the verb.
 #define TERVANE_LOG_NAME "sl_mcastSignalDaemon"
 

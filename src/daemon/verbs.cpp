@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Restart, reload and signal: the daemon's verbs. Every wait is on the
 // daemon's own state, bounded: process control returns as soon as its shell
 // does, and a daemon may be slow, stubborn or gone.
@@ -6,8 +7,9 @@
 
 #include <signal.h>
 #include <stdio.h>
-#include <unistd.h>
 
+#include "base/paths.h"
+#include "base/text.h"
 #include "config/config.h"
 #include "daemon/daemon.h"
 #include "daemon/known_daemon.h"
@@ -19,24 +21,38 @@
 
 namespace {
 
+using tervane::sys::PathInfo;
+
 // How long a daemon has to exit after SIGINT, and a new one to write its
 // pid file; how long SIGKILL takes at most.
 constexpr int64_t kDaemonWaitMs = 1000;
 constexpr int64_t kKillWaitMs = 100;
+// The command line, with room for the two paths.
+constexpr size_t kCommandSize = 256;
 
-bool is_gone(int32_t nPid) {
-  uid_t nOwner = 0;
-  return !tervane::sys::is_live(nPid, tervane::kDaemonName, &nOwner);
-}
+bool is_gone(int32_t nPid) { return !tervane::sys::is_own_process(nPid, tervane::kDaemonName); }
 
 // By name, through process control: every mcastd hears it.
+int32_t signal_all(int32_t nSignal) { return scapi_killAll(tervane::kDaemonName, nSignal); }
+
 void deliver(int32_t nSignal) {
   MCAST_DEBUG("MCAST >> Sending signal :%d ###\n", nSignal);
-  scapi_killAll(tervane::kDaemonName, nSignal);
+  (void)signal_all(nSignal);
 }
 
 // A daemon is there to hear a signal: one runs, or its pid file says so.
 bool daemon_there(int32_t nRunning) { return nRunning != 0 || tervane::pid_file_present(); }
+
+// A killed daemon never removes its pid file: it goes, while it names that
+// daemon, so that nobody who takes the pid is trusted.
+void forget_killed(int32_t nKilled) {
+  char sPid[tervane::kPidTextSize];
+  PathInfo xOpened = {};
+  if (tervane::sys::read_regular(tervane::kPidPath, sPid, sizeof(sPid), &xOpened) &&
+      tervane::is_ours_alone(xOpened) && tervane::text_to_int(sPid, sizeof(sPid)) == nKilled) {
+    (void)tervane::sys::remove_path(tervane::kPidPath);
+  }
+}
 
 // Stops nRunning, as supervisors stop a service: SIGINT, then SIGKILL.
 void stop(int32_t nRunning) {
@@ -52,22 +68,26 @@ void stop(int32_t nRunning) {
   tervane::sys::kill_now(nRunning);
   if (tervane::wait_until([&] { return is_gone(nRunning); }, kKillWaitMs)) {
     tervane::know_daemon(0);
+    forget_killed(nRunning);
   }
 }
 
-// The new daemon must be able to write its pid file: a FIFO, socket, link
-// or another user's file there goes; a directory stays (it is not ours to
+// The new daemon must be able to write its pid file, and no one else's file
+// may be written through it: a FIFO, socket, link, another user's file or a
+// second name of a file there goes; a directory stays (it is not ours to
 // remove), and the start then goes without a pid file.
 void clear_pid_path() {
-  const tervane::sys::PathInfo xAt = tervane::sys::look_at(tervane::kPidPath);
-  const bool bOurFile = xAt.eKind == tervane::sys::PathInfo::Regular && xAt.nOwner == geteuid();
-  if (xAt.eKind == tervane::sys::PathInfo::None || xAt.eKind == tervane::sys::PathInfo::Directory ||
-      bOurFile) {
+  const PathInfo xAt = tervane::sys::look_at(tervane::kPidPath);
+  if (xAt.eKind == PathInfo::None || xAt.eKind == PathInfo::Directory ||
+      tervane::is_ours_alone(xAt)) {
     return;
   }
   if (tervane::sys::remove_path(tervane::kPidPath)) {
-    const char* pcWhat =
-        xAt.eKind == tervane::sys::PathInfo::Regular ? "file of another user" : xAt.pcKind;
+    const char* pcWhat = xAt.pcKind;
+    if (xAt.eKind == PathInfo::Regular) {
+      pcWhat = xAt.nOwner != tervane::sys::own_user() ? "file of another user"
+                                                      : "file with a second name";
+    }
     MCAST_ERROR("MCAST >> Removed a %s at %s so that mcastd can write its pid file\n", pcWhat,
                 tervane::kPidPath);
   }
@@ -78,11 +98,11 @@ void clear_pid_path() {
 // for the new one.
 void start() {
   clear_pid_path();
-  char sCommand[256] = {};
+  char sCommand[kCommandSize] = {};
   (void)snprintf(sCommand, sizeof(sCommand), "%s -b -c %s &\n", tervane::kDaemonPath,
                  tervane::kConfPath);
   MCAST_DEBUG("MCAST >> Re-Configuring the process #### \n");
-  const int32_t nBefore = tervane::running_daemon();
+  const int32_t nBefore = tervane::known_daemon();
   int32_t nSpawnOut = 0;
   if (scapi_spawn(sCommand, 1, &nSpawnOut) != 0) {
     return;
@@ -96,11 +116,11 @@ void start() {
       kDaemonWaitMs);
   if (!bStarted) {
     // It runs all the same, or soon will, and must not be started a second
-    // time: look for it now and, until it is found, at every request (no
-    // SCHED_RR for it, unnamed).
+    // time: look for it now and, for a while, at every request (no SCHED_RR
+    // for it, unnamed).
     MCAST_ERROR("MCAST >> mcastd did not write its pid file in time\n");
     tervane::expect_unnamed_daemon();
-    const int32_t nFound = tervane::sys::find_live(tervane::kDaemonName, geteuid(), nBefore);
+    const int32_t nFound = tervane::sys::find_own_process(tervane::kDaemonName, nBefore);
     if (nFound != 0) {
       tervane::know_daemon(nFound);
     }
@@ -110,23 +130,26 @@ void start() {
   tervane::sys::set_daemon_scheduling(nNew);
 }
 
-bool wanted(const McastConfig* pxCfg) { return pxCfg != nullptr && sl_mcastAnySwitchOn(pxCfg); }
+bool wanted(const McastConfig* pxCfg) { return pxCfg != nullptr && tervane::daemon_wanted(*pxCfg); }
 
 }  // namespace
 
 namespace tervane {
 
 void restart_daemon(const McastConfig* pxCfg) {
-  stop(running_daemon());
+  stop(look_for_daemon());
+  daemon_asked_to_leave(0);  // whatever uninitialise asked to leave is gone
   if (wanted(pxCfg)) {
     start();
   }
 }
 
 void reload_daemon(const McastConfig* pxCfg) {
-  const int32_t nRunning = running_daemon();
-  if (pxCfg != nullptr && !wanted(pxCfg)) {
-    stop(nRunning);
+  const int32_t nRunning = look_for_daemon();
+  // A daemon that switches everything off, or one still leaving after
+  // uninitialise, would not re-read its file: it is restarted.
+  if ((pxCfg != nullptr && !wanted(pxCfg)) || is_leaving(nRunning)) {
+    restart_daemon(pxCfg);
     return;
   }
   if (daemon_there(nRunning)) {
@@ -143,9 +166,15 @@ void reload_daemon(const McastConfig* pxCfg) {
 }
 
 void signal_daemon(int32_t nSignal) {
-  if (daemon_there(running_daemon())) {
+  if (daemon_there(look_for_daemon())) {
     deliver(nSignal);
   }
+}
+
+int32_t signal_every_daemon(int32_t nSignal) {
+  daemon_asked_to_leave(look_for_daemon());
+  know_daemon(0);
+  return signal_all(nSignal);
 }
 
 }  // namespace tervane

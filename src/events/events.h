@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Network events: the notify operation and the two WAN handlers.
 #ifndef TERVANE_EVENTS_H
 #define TERVANE_EVENTS_H
@@ -25,10 +26,6 @@ enum McastObjectRead : int32_t { MCAST_USE_LIST = 0, MCAST_READ_OBJECT = 1 };
 // Restarts the daemon when the named connection is in the upstream WAN list.
 [[nodiscard]] int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* pxList,
                                                     McastObjectRead eRead) noexcept;
-
-// Reads the Device.X_VENDOR_COM_Mcast object itself into pxList; 0 or the
-// framework's failure.
-int32_t sl_mcastReadMcastObject(ObjList* pxList) noexcept;
 }
 
 namespace tervane {
@@ -72,10 +69,6 @@ constexpr ParamLog logged_as(const char* pcCaller) { return {true, pcCaller}; }
 // names, so the last of several equal names wins. A logged walk logs each
 // parameter first, under the caller's name.
 void take_params(ParamList* pxParams, std::span<const WantedParam> xWanted, ParamLog xLog);
-
-// Parameter nId of the object read into pxList, or what sBuf held before.
-void read_value(ObjList* pxList, int16_t nId, char (&sBuf)[TERVANE_VALUE_SIZE]);
-void set_value(ObjList* pxList, int16_t nId, const char* pcText);
 
 // Whether pcName occurs anywhere in pcList: a plain substring test.
 bool text_contains(const char* pcList, const char* pcName);

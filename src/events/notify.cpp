@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Notify: WAN and bridge events move interfaces in and out of the proxy's
 // lists. Each call makes one object list and either hands it back to the
 // framework in pxObjList or frees it.
@@ -7,9 +8,10 @@
 #include <signal.h>
 #include <string.h>
 
+#include "base/text.h"
 #include "config/config.h"
+#include "config/objlist.h"
 #include "config/settings.h"
-#include "config/text.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
 #include "log/log.h"
@@ -124,7 +126,7 @@ Outcome remove(const Removal& xRemoval, const SlRequest* pxReq, ObjList* pxList)
   char sName[tervane::kKeepName + 1] = {tervane::kAbsent};
   const tervane::WantedParam axWanted[] = {{xRemoval.pcParam, sName}};
   tervane::take_params(pxReq->pxParamList, axWanted, tervane::kQuietWalk);
-  if (sl_mcastReadMcastObject(pxList) != 0) {
+  if (tervane::read_mcast_object(pxList, tervane::ObjectRead::TopOnly) != 0) {
     return {Keep::Free, SL_STATUS_OK};
   }
   char sList[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
@@ -187,7 +189,7 @@ extern "C" int32_t sl_mcast_notify(SlRequest* pxReq) noexcept {
   if (xOutcome.eList == Keep::HandBack) {
     pxReq->pxObjList = pxList;
   } else {
-    help_delObj(pxList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
+    tervane::free_list(pxList);
   }
   pxReq->nStatus = xOutcome.nResult;
   return xOutcome.nResult;

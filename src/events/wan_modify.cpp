@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // WAN modify: the default WAN becomes the proxy upstream when the user has
 // configured none.
 #define TERVANE_LOG_NAME "sl_mcastHandleWanModify"
@@ -6,9 +7,10 @@
 #include <signal.h>
 #include <string.h>
 
+#include "base/text.h"
 #include "config/config.h"
+#include "config/objlist.h"
 #include "config/settings.h"
-#include "config/text.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
 #include "log/log.h"
@@ -74,7 +76,7 @@ extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList)
       {"new_wanstatus", sNewStatus},
   };
   tervane::take_params(pxParams, axWanted, tervane::logged_as(TERVANE_LOG_NAME));
-  const int32_t nRead = sl_mcastReadMcastObject(pxList);
+  const int32_t nRead = tervane::read_mcast_object(pxList, tervane::ObjectRead::TopOnly);
   if (nRead != 0) {
     return nRead;
   }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // WAN status change: restart the daemon when the connection is upstream.
 #include <signal.h>
 
 #include "config/config.h"
+#include "config/objlist.h"
 #include "config/settings.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
@@ -15,7 +17,7 @@ extern "C" int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* p
   const tervane::WantedParam axWanted[] = {{"conn_ifname", sIface}};
   tervane::take_params(pxParams, axWanted, tervane::logged_as(TERVANE_LOG_NAME));
   if (eRead != MCAST_USE_LIST) {
-    const int32_t nRet = sl_mcastReadMcastObject(pxList);
+    const int32_t nRet = tervane::read_mcast_object(pxList, tervane::ObjectRead::TopOnly);
     if (nRet != 0) {
       return nRet;
     }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The two log sinks: syslog and a coloured, time-stamped standard output.
 #include "log/log.h"
 
@@ -6,7 +7,7 @@
 #include <syslog.h>
 #include <time.h>
 
-#include "config/lookup.h"
+#include "base/lookup.h"
 #include "log/log_stdout.h"
 
 extern "C" {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The log gate: every message of the library passes here. The level is tested
 // before anything else, so a message that is off costs one comparison and
 // formats nothing. C++, for the library's own code.
@@ -34,20 +35,24 @@ namespace tervane {
 void apply_log_setting(uint32_t unSetting);
 }  // namespace tervane
 
-// The prefix names the logging function. An operation split into helpers
-// defines TERVANE_LOG_NAME as its own name, so its messages carry that name
-// wherever they are logged from.
+// The prefix names the logging function. A file whose helpers serve one
+// operation defines TERVANE_LOG_NAME as that operation's name, once, before
+// its includes, so its messages carry that name wherever they are logged
+// from; a message logged for another function names it with TERVANE_LOG_AS.
 #ifndef TERVANE_LOG_NAME
 #define TERVANE_LOG_NAME __func__
 #endif
 
-#define TERVANE_LOG(level, fmt, ...)                                         \
-  do {                                                                       \
-    if (unlibtervaneLogLevel >= (level)) {                                   \
-      sl_mcastLogWrite((level), "libtervane{%s, %d}:" fmt, TERVANE_LOG_NAME, \
-                       __LINE__ __VA_OPT__(, ) __VA_ARGS__);                 \
-    }                                                                        \
+#define TERVANE_LOG_AS(name, level, fmt, ...)                      \
+  do {                                                             \
+    if (unlibtervaneLogLevel >= (level)) {                         \
+      sl_mcastLogWrite((level), "libtervane{%s, %d}:" fmt, (name), \
+                       __LINE__ __VA_OPT__(, ) __VA_ARGS__);       \
+    }                                                              \
   } while (0)
+
+#define TERVANE_LOG(level, fmt, ...) \
+  TERVANE_LOG_AS(TERVANE_LOG_NAME, level, fmt __VA_OPT__(, ) __VA_ARGS__)
 
 #define MCAST_CRITICAL(fmt, ...) TERVANE_LOG(TERVANE_LOG_CRITICAL, fmt __VA_OPT__(, ) __VA_ARGS__)
 #define MCAST_ERROR(fmt, ...) TERVANE_LOG(TERVANE_LOG_ERROR, fmt __VA_OPT__(, ) __VA_ARGS__)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The log gate's standard-output sink, beside the gate's own code.
 #ifndef TERVANE_LOG_STDOUT_H
 #define TERVANE_LOG_STDOUT_H

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Builds the error objects of a failed modify and puts them in place of the
 // request's objects. The request is emptied only once every error object
 // exists, so a failed build leaves it as it came.
 #define TERVANE_LOG_NAME "sl_mcastSetErrorResp"
 
 #include "config/config.h"
+#include "config/objlist.h"
 #include "config/objlist_walk.h"
 #include "log/log.h"
 #include "modify/modify.h"
@@ -24,7 +26,7 @@ int32_t build_error_list(const SlRequest* pxReq, const McastErrInfo* pxErr, ObjL
     }
     if (bSpecific) {
       MCAST_DEBUG("Specific Parameter Error == " FMT_NAME "\n", pxErr->sParamName);
-      ParamList* pxParam = sl_mcastAddParam(pxErrObj, pxErr->sParamName, pxErr->sErrMsg);
+      ParamList* pxParam = tervane::add_param(pxErrObj, pxErr->sParamName, pxErr->sErrMsg);
       if (pxParam != nullptr) {
         pxParam->nParamId = static_cast<int16_t>(pxErr->nErrCode);
       }
@@ -49,7 +51,7 @@ extern "C" int32_t sl_mcastSetErrorResp(SlRequest* pxReq, const McastErrInfo* px
       help_delObj(pxReq->pxObjList, HELP_OBJ_LIST_ARG, HELP_DEL_MEMBERS);
       help_copyCompleteObjList(pxReq->pxObjList, HELP_OBJ_LIST_ARG, pxErrList);
     }
-    help_delObj(pxErrList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
+    tervane::free_list(pxErrList);
   }
   MCAST_DEBUG("Return with %d\n", nRet);
   return nRet;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Modify: lays the request's values over the stored settings, tests the
 // ranged ones, then writes the daemon's file and restarts the daemon; or
 // answers with error objects.
@@ -11,11 +12,12 @@
 #include <algorithm>
 #include <array>
 
+#include "base/lookup.h"
+#include "base/text.h"
 #include "config/config.h"
-#include "config/lookup.h"
+#include "config/objlist.h"
 #include "config/objlist_walk.h"
 #include "config/settings.h"
-#include "config/text.h"
 #include "daemon/daemon.h"
 #include "log/log.h"
 #include "platform/platform.h"
@@ -108,7 +110,7 @@ struct Walk {
 // Stores the other protocol's switch as well and echoes it in its object.
 Step switch_snooping(const Walk& xWalk, const ModifyRule& xRule, const ObjList* pxObj,
                      const char* pcValue) {
-  sl_mcastStoreParam(xWalk.pxCfg, xRule.nId, pcValue);
+  tervane::store_param(xWalk.pxCfg, xRule.nId, pcValue);
   xWalk.pxCfg->*(xRule.pPair) = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
   ObjList* pxOther =
       help_addObjList(xWalk.pxReq->pxObjList, xRule.pcOtherObject, 0, 0, HELP_OBJ_LIST_ARG, 0);
@@ -116,7 +118,7 @@ Step switch_snooping(const Walk& xWalk, const ModifyRule& xRule, const ObjList* 
     MCAST_CRITICAL("HELP_OBJECT_SET failed for " FMT_NAME "\n", pxObj->sObjName);
     return Step::AddFailed;
   }
-  sl_mcastAddParam(pxOther, "SnoopingStatus", pcValue);
+  tervane::add_param(pxOther, "SnoopingStatus", pcValue);
   return Step::Next;
 }
 
@@ -130,11 +132,11 @@ Step apply_rule(const Walk& xWalk, const ModifyRule& xRule, ObjList* pxObj,
       if (breaks_file(pcValue)) {
         return reject(xWalk.pxErr, xRule.pcMessage, pxParam);
       }
-      sl_mcastStoreParam(pxCfg, xRule.nId, pcValue);
+      tervane::store_param(pxCfg, xRule.nId, pcValue);
       if (xRule.eAction == Action::Upstream) {
         tervane::drop_empty_entries(pxCfg->mcast_upstream_wan);
         tervane::drop_empty_entries(pxCfg->mcast_upstream);
-        sl_mcastAddParam(pxObj, "UpStreamIntrf", pcValue);
+        tervane::add_param(pxObj, "UpStreamIntrf", pcValue);
       }
       return Step::Next;
     case Action::Ranged: {
@@ -142,7 +144,7 @@ Step apply_rule(const Walk& xWalk, const ModifyRule& xRule, ObjList* pxObj,
       if (nValue < xRule.nMin || nValue > xRule.nMax) {
         return reject(xWalk.pxErr, xRule.pcMessage, pxParam);
       }
-      sl_mcastStoreParam(pxCfg, xRule.nId, pcValue);
+      tervane::store_param(pxCfg, xRule.nId, pcValue);
       return Step::Next;
     }
     case Action::Snooping:
@@ -165,7 +167,7 @@ Step walk_request(const Walk& xWalk) {
         if (eStep != Step::Next) {
           return eStep;
         }
-      } else if (!sl_mcastStoreParam(xWalk.pxCfg, pxParam->nParamId, pxParam->sParamValue)) {
+      } else if (!tervane::store_param(xWalk.pxCfg, pxParam->nParamId, pxParam->sParamValue)) {
         MCAST_INFO("Invalid Object Received at tervane SL:" FMT_NAME, pxObj->sObjName);
       }
     }

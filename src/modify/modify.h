@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Configuration changes: the modify operation and its error answer.
 #ifndef TERVANE_MODIFY_H
 #define TERVANE_MODIFY_H

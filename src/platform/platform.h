@@ -1,4 +1,5 @@
 /* SPDX-License-Identifier: Apache-2.0 */
+/* SPDX-FileCopyrightText: 2026 The libtervane developers */
 /* What the library expects of the platform it plugs into: the object-list
  * library, process control and the multicast functional library. */
 #ifndef TERVANE_PLATFORM_H

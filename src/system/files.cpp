@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "system/files.h"
 
 #include <fcntl.h>
@@ -20,6 +21,25 @@ bool write_all(int nFd, std::string_view svData) {
     svData.remove_prefix(static_cast<size_t>(nDone));
   }
   return true;
+}
+
+PathInfo info_of(const struct stat& xStat) {
+  const uid_t nOwner = xStat.st_uid;
+  const auto unLinks = static_cast<unsigned long>(xStat.st_nlink);
+  switch (xStat.st_mode & S_IFMT) {
+    case S_IFREG:
+      return {PathInfo::Regular, nOwner, "file", unLinks};
+    case S_IFDIR:
+      return {PathInfo::Directory, nOwner, "directory", unLinks};
+    case S_IFIFO:
+      return {PathInfo::Other, nOwner, "FIFO", unLinks};
+    case S_IFSOCK:
+      return {PathInfo::Other, nOwner, "socket", unLinks};
+    case S_IFLNK:
+      return {PathInfo::Other, nOwner, "link", unLinks};
+    default:
+      return {PathInfo::Other, nOwner, "device", unLinks};
+  }
 }
 
 }  // namespace
@@ -48,27 +68,12 @@ Replaced replace_file(const char* pcPath, std::string_view svData) {
 PathInfo look_at(const char* pcPath) {
   struct stat xStat = {};
   if (lstat(pcPath, &xStat) != 0) {
-    return {PathInfo::None, 0, "nothing"};
+    return {PathInfo::None, 0, "nothing", 0};
   }
-  const mode_t nType = xStat.st_mode & S_IFMT;
-  const uid_t nOwner = xStat.st_uid;
-  switch (nType) {
-    case S_IFREG:
-      return {PathInfo::Regular, nOwner, "file"};
-    case S_IFDIR:
-      return {PathInfo::Directory, nOwner, "directory"};
-    case S_IFIFO:
-      return {PathInfo::Other, nOwner, "FIFO"};
-    case S_IFSOCK:
-      return {PathInfo::Other, nOwner, "socket"};
-    case S_IFLNK:
-      return {PathInfo::Other, nOwner, "link"};
-    default:
-      return {PathInfo::Other, nOwner, "device"};
-  }
+  return info_of(xStat);
 }
 
-bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, uid_t* pnOwner) {
+bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpened) {
   pcBuf[0] = '\0';
   struct stat xBefore = {};
   if (lstat(pcPath, &xBefore) != 0 || !S_ISREG(xBefore.st_mode)) {
@@ -86,7 +91,7 @@ bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, uid_t* pnOwner)
   const ssize_t nLen = bSame ? read(nFd, pcBuf, unCap - 1) : -1;
   close(nFd);
   pcBuf[nLen > 0 ? nLen : 0] = '\0';
-  *pnOwner = xOpened.st_uid;
+  *pxOpened = info_of(xOpened);
   return bSame && nLen >= 0;
 }
 

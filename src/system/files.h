@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // What the library asks of the file system: replace a file whole, look at a
 // path without opening it, read a small regular file without blocking,
 // write a switch, take away what sits at a path.
@@ -16,7 +17,8 @@ namespace tervane::sys {
 struct PathInfo {
   enum Kind : unsigned char { None, Regular, Directory, Other } eKind;
   uid_t nOwner;
-  const char* pcKind;  // "file", "directory", "FIFO", "socket", "link", "device"
+  const char* pcKind;     // "file", "directory", "FIFO", "socket", "link", "device"
+  unsigned long unLinks;  // names of the same file: more than 1 for a hard link
 };
 
 [[nodiscard]] PathInfo look_at(const char* pcPath);
@@ -30,10 +32,10 @@ enum class Replaced : unsigned char { Done, NotCreated, NotWritten };
 [[nodiscard]] Replaced replace_file(const char* pcPath, std::string_view svData);
 
 // Reads at most unCap-1 bytes of the regular file at pcPath into pcBuf,
-// NUL-terminated, and its owner into *pnOwner. Nothing but a regular file is
-// ever opened, so a FIFO's blocked writer is never released, and a file put
-// there between the look and the open is refused.
-[[nodiscard]] bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, uid_t* pnOwner);
+// NUL-terminated, and what the opened file is into *pxOpened. Nothing but a
+// regular file is ever opened, so a FIFO's blocked writer is never released,
+// and a file put there between the look and the open is refused.
+[[nodiscard]] bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpened);
 
 // Writes svText to a kernel switch (or any file) at pcPath, in one write.
 // A switch that cannot be opened, as on a bridge without snooping, is

@@ -1,23 +1,45 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "system/process.h"
 
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <string_view>
 
-#include "config/text.h"
+#include "base/text.h"
 
 namespace tervane::sys {
 namespace {
 
 constexpr int kDaemonPriority = 1;
+// The kernel's flag beside a policy: children start under SCHED_OTHER.
+constexpr int kResetOnFork = 0x40000000;
+
+// "/proc/" and the ten digits of the largest pid, with the NUL.
+constexpr size_t kProcPathSize = 24;
+// /proc/PID/status holds its Name, State, Tgid, Pid and Uid lines in its
+// first few hundred bytes; what comes after them is never read.
+constexpr size_t kStatusSize = 512;
+// Directory entries of /proc read at a time.
+constexpr size_t kDirBufferSize = 1024;
+
+// struct linux_dirent64, as getdents64 writes it.
+struct DirEntry {
+  uint64_t unIno;
+  int64_t nOff;
+  uint16_t unRecLen;
+  uint8_t unType;
+  char sName[1];
+};
+static_assert(offsetof(DirEntry, unRecLen) == 16, "linux_dirent64: d_reclen");
+static_assert(offsetof(DirEntry, sName) == 19, "linux_dirent64: d_name");
 
 bool all_digits(const char* pc) {
   if (*pc == '\0') {
@@ -31,65 +53,95 @@ bool all_digits(const char* pc) {
   return true;
 }
 
-// "PID (COMM) STATE ...": COMM has at most 15 characters, so the first 64
-// bytes hold it and the state, and no later field has a ')'.
-bool is_live_stat(const char* pcStat, std::string_view svName) {
-  const char* pcOpen = strchr(pcStat, '(');
-  const char* pcClose = strrchr(pcStat, ')');
-  if (pcOpen == nullptr || pcClose == nullptr || pcClose < pcOpen || pcClose[1] != ' ') {
-    return false;
+// The text after "KEY:" and its blanks on its own line of a status text, up
+// to the line end; empty when the line is missing or cut off. (No substr or
+// starts_with: their range check would bring in the C++ runtime.)
+std::string_view status_field(std::string_view svStatus, std::string_view svKey) {
+  while (!svStatus.empty()) {
+    const size_t unEnd = svStatus.find('\n');
+    if (unEnd == std::string_view::npos) {
+      break;
+    }
+    std::string_view svLine(svStatus.data(), unEnd);
+    svStatus.remove_prefix(unEnd + 1);
+    if (svLine.size() > svKey.size() && std::string_view(svLine.data(), svKey.size()) == svKey &&
+        svLine[svKey.size()] == ':') {
+      svLine.remove_prefix(svKey.size() + 1);
+      while (!svLine.empty() && (svLine.front() == '\t' || svLine.front() == ' ')) {
+        svLine.remove_prefix(1);
+      }
+      return svLine;
+    }
   }
-  const std::string_view svComm(pcOpen + 1, static_cast<size_t>(pcClose - pcOpen - 1));
-  const char cState = pcClose[2];
-  return svComm == svName && cState != 'Z' && cState != 'X' && cState != '\0';
+  return {};
+}
+
+// The numbers of a field, separated by tabs: the first unCount of them.
+bool numbers_are(std::string_view svField, int64_t nWant, size_t unCount) {
+  for (size_t i = 0; i < unCount; ++i) {
+    size_t unDigits = 0;
+    while (unDigits < svField.size() && svField[unDigits] >= '0' && svField[unDigits] <= '9') {
+      ++unDigits;
+    }
+    if (unDigits == 0 || text_to_int(svField.data(), unDigits) != nWant) {
+      return false;
+    }
+    svField.remove_prefix(unDigits);
+    while (!svField.empty() && svField.front() == '\t') {
+      svField.remove_prefix(1);
+    }
+  }
+  return true;
+}
+
+bool is_own_status(std::string_view svStatus, int32_t nPid, std::string_view svName) {
+  const std::string_view svState = status_field(svStatus, "State");
+  const bool bLive = !svState.empty() && svState.front() != 'Z' && svState.front() != 'X';
+  return bLive && status_field(svStatus, "Name") == svName &&
+         numbers_are(status_field(svStatus, "Tgid"), nPid, 1) &&
+         numbers_are(status_field(svStatus, "Uid"), static_cast<int64_t>(geteuid()), 3);
 }
 
 }  // namespace
 
-bool is_live(int32_t nPid, const char* pcName, uid_t* pnOwner) {
+uid_t own_user() { return geteuid(); }
+
+bool is_own_process(int32_t nPid, const char* pcName) {
   if (nPid <= 0) {
     return false;
   }
-  char sPath[24];
-  (void)snprintf(sPath, sizeof(sPath), "/proc/%d", static_cast<int>(nPid));
-  const int nDir = open(sPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (nDir < 0) {
-    return false;
-  }
-  struct stat xStat = {};
-  const bool bOwner = fstat(nDir, &xStat) == 0;
-  const int nFd = openat(nDir, "stat", O_RDONLY | O_CLOEXEC);
-  close(nDir);
+  char sPath[kProcPathSize];
+  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/status", static_cast<int>(nPid));
+  const int nFd = open(sPath, O_RDONLY | O_CLOEXEC);
   if (nFd < 0) {
     return false;
   }
-  char sStat[64];
-  const ssize_t nLen = read(nFd, sStat, sizeof(sStat) - 1);
+  char sStatus[kStatusSize];
+  const ssize_t nLen = read(nFd, sStatus, sizeof(sStatus));
   close(nFd);
-  sStat[nLen > 0 ? nLen : 0] = '\0';
-  *pnOwner = xStat.st_uid;
-  return bOwner && nLen > 0 && is_live_stat(sStat, pcName);
+  if (nLen <= 0) {
+    return false;
+  }
+  return is_own_status({sStatus, static_cast<size_t>(nLen)}, nPid, pcName);
 }
 
 // getdents64 into a stack buffer: readdir's DIR lives on the heap.
-int32_t find_live(const char* pcName, uid_t nOwner, int32_t nExcept) {
+int32_t find_own_process(const char* pcName, int32_t nExcept) {
   const int nFd = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (nFd < 0) {
     return 0;
   }
-  alignas(8) char aBuf[1024];
+  alignas(8) char aBuf[kDirBufferSize];
   int32_t nFound = 0;
   for (long nGot = 0;
        nFound == 0 && (nGot = syscall(SYS_getdents64, nFd, aBuf, sizeof(aBuf))) > 0;) {
-    // struct linux_dirent64: d_ino (8), d_off (8), d_reclen (2), d_type (1), d_name.
     for (long nAt = 0; nFound == 0 && nAt < nGot;) {
       uint16_t unRecLen = 0;
-      memcpy(&unRecLen, aBuf + nAt + 16, sizeof(unRecLen));
-      const char* pcEntry = aBuf + nAt + 19;
+      memcpy(&unRecLen, aBuf + nAt + offsetof(DirEntry, unRecLen), sizeof(unRecLen));
+      const char* pcEntry = aBuf + nAt + offsetof(DirEntry, sName);
       nAt += unRecLen == 0 ? nGot : unRecLen;
-      const int32_t nPid = all_digits(pcEntry) ? text_to_int(pcEntry, 16) : 0;
-      uid_t nSeen = 0;
-      if (nPid != nExcept && is_live(nPid, pcName, &nSeen) && nSeen == nOwner) {
+      const int32_t nPid = all_digits(pcEntry) ? text_to_int(pcEntry, kProcPathSize) : 0;
+      if (nPid != nExcept && is_own_process(nPid, pcName)) {
         nFound = nPid;
       }
     }
@@ -106,15 +158,17 @@ void kill_now(int32_t nPid) {
 
 bool has_daemon_scheduling(int32_t nPid) {
   struct sched_param xParam = {};
-  return sched_getscheduler(nPid) == SCHED_RR && sched_getparam(nPid, &xParam) == 0 &&
+  const long nPolicy = syscall(SYS_sched_getscheduler, static_cast<pid_t>(nPid));
+  return nPolicy == (SCHED_RR | kResetOnFork) &&
+         syscall(SYS_sched_getparam, static_cast<pid_t>(nPid), &xParam) == 0 &&
          xParam.sched_priority == kDaemonPriority;
 }
 
 void set_daemon_scheduling(int32_t nPid) {
   struct sched_param xParam = {};
-  (void)sched_getparam(nPid, &xParam);
+  (void)syscall(SYS_sched_getparam, static_cast<pid_t>(nPid), &xParam);
   xParam.sched_priority = kDaemonPriority;
-  (void)sched_setscheduler(nPid, SCHED_RR, &xParam);
+  (void)syscall(SYS_sched_setscheduler, static_cast<pid_t>(nPid), SCHED_RR | kResetOnFork, &xParam);
 }
 
 }  // namespace tervane::sys

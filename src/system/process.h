@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// What the library asks of the operating system about processes: look at
-// one process, look for one by name, end one, set its scheduling. Each look
-// at one process costs the same whatever else runs; only the search walks
-// the whole process table.
+// SPDX-FileCopyrightText: 2026 The libtervane developers
+// What the library asks of the operating system about processes: who it
+// runs as, whether a process is one of its own daemons, a search for one,
+// an end to one, and the daemon's scheduling. Each look at one process costs
+// the same whatever else runs; only the search walks the process table.
 #ifndef TERVANE_SYSTEM_PROCESS_H
 #define TERVANE_SYSTEM_PROCESS_H
 
@@ -11,18 +12,25 @@
 
 namespace tervane::sys {
 
-// True when nPid is a live process (not a zombie) called pcName, whose
-// owner then goes into *pnOwner.
-[[nodiscard]] bool is_live(int32_t nPid, const char* pcName, uid_t* pnOwner);
+// The library's own user: the effective user of the process it runs in.
+[[nodiscard]] uid_t own_user();
 
-// A live process called pcName owned by nOwner, other than nExcept, or 0.
-// Walks /proc.
-[[nodiscard]] int32_t find_live(const char* pcName, uid_t nOwner, int32_t nExcept = 0);
+// True when nPid is a live process (not a zombie) called pcName that leads
+// its thread group and whose real, effective and saved user ids are all the
+// library's own user: a thread, a setuid program or another user's process
+// of that name is none of ours. One bounded read of /proc/PID/status.
+[[nodiscard]] bool is_own_process(int32_t nPid, const char* pcName);
+
+// A process that is_own_process accepts, other than nExcept, or 0. Walks
+// /proc.
+[[nodiscard]] int32_t find_own_process(const char* pcName, int32_t nExcept = 0);
 
 // Sends SIGKILL to nPid.
 void kill_now(int32_t nPid);
 
-// The daemon's scheduling: SCHED_RR, priority 1.
+// The daemon's scheduling: SCHED_RR priority 1, and whatever it forks runs
+// under the normal policy (reset on fork). Asked of the kernel itself: some
+// C libraries (musl) answer ENOSYS for these calls.
 [[nodiscard]] bool has_daemon_scheduling(int32_t nPid);
 void set_daemon_scheduling(int32_t nPid);
 

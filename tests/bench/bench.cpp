@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Time per request of each operation, beside the floor that a sound
 // implementation cannot go below: the framework building its database
 // answer, the 28 lines written to a new file that replaces the old one
@@ -78,8 +79,7 @@ class IdleCrowd {
 // whole, the switches, and the pid file looked at.
 void floor_work(const char* pcSwitch) {
   ObjList* pxList = testfw::make_list({});
-  testfw::to_call()->pfnDbGet(pxList, nullptr, "Device.X_VENDOR_COM_Mcast", tervane::kDbGetArgA,
-                              tervane::kDbGetArgB);
+  testfw::to_call()->pfnDbGet(pxList, nullptr, "Device.X_VENDOR_COM_Mcast", 4, 0);
   testfw::free_list(pxList);
   char sFile[4096];
   size_t unLen = 0;

@@ -1,4 +1,5 @@
 /* SPDX-License-Identifier: Apache-2.0 */
+/* SPDX-FileCopyrightText: 2026 The libtervane developers */
 /* A framework as small as one can be, built against an installed libtervane:
  * loads it by its soname with dlopen, checks its descriptor and sends one
  * get request. A get touches no fixed path, so this runs anywhere. */

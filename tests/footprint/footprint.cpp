@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // tervane-footprint: for each operation of the shipped library, the deepest
 // stack it uses and the heap allocations it makes, at the default log
 // settings and with every message logged to both sinks. Fails when an

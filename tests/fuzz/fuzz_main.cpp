@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The fuzzers' main: enter a fresh sandbox first, then hand over to
 // libFuzzer, whose workers in fork mode each get a sandbox of their own.
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Turns any input into a few requests for the handler, sharing one run of
 // real stand-in daemons that behave as the input chooses, with a database
 // answer and an object-list library that may fail, and with FIFOs,
@@ -26,6 +27,7 @@
 
 #include "config/config.h"
 #include "daemon/daemon.h"
+#include "daemon/known_daemon.h"
 #include "help_control.h"
 #include "journal.h"
 #include "sandbox/sandbox.h"
@@ -45,7 +47,7 @@ int g_nWanted = -1;
 extern "C" void __real_sl_mcastSignalDaemon(int32_t nSignal, const McastConfig* pxCfg) noexcept;
 extern "C" void __wrap_sl_mcastSignalDaemon(int32_t nSignal, const McastConfig* pxCfg) noexcept {
   if (nSignal == SIGINT || nSignal == SIGHUP) {
-    g_nWanted = pxCfg != nullptr && sl_mcastAnySwitchOn(pxCfg) ? 1 : 0;
+    g_nWanted = pxCfg != nullptr && tervane::daemon_wanted(*pxCfg) ? 1 : 0;
   }
   __real_sl_mcastSignalDaemon(nSignal, pxCfg);
 }
@@ -219,8 +221,8 @@ void check_daemons(bool bRoundRobinDue) {
   if (!sDaemons.empty() && bRoundRobinDue && journaled(nPid, "pid file written") &&
       !journaled(nPid, "exit")) {
     struct sched_param xParam = {};
-    if (sched_getscheduler(nPid) != SCHED_RR || sched_getparam(nPid, &xParam) != 0 ||
-        xParam.sched_priority != 1) {
+    if ((sched_getscheduler(nPid) & ~SCHED_RESET_ON_FORK) != SCHED_RR ||
+        sched_getparam(nPid, &xParam) != 0 || xParam.sched_priority != 1) {
       fail("the daemon does not hold SCHED_RR priority 1");
     }
   }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The exported writer with any bytes as its record: texts unterminated or
 // holding any character. The file must always be 28 key="value" lines whose
 // values hold none of the characters the writer cuts at.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The daemon's configuration file, read back: one parser for every test.
 #ifndef TERVANE_TEST_CONF_FILE_H
 #define TERVANE_TEST_CONF_FILE_H

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // McastConfig as text for assertions.
 #ifndef TERVANE_TEST_CONFIG_TEXT_H
 #define TERVANE_TEST_CONFIG_TEXT_H

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "support/daemon.h"
 
 #include <gtest/gtest.h>
@@ -75,10 +76,33 @@ void set_daemon_knob(const char* pcWord, const std::string& sValue) {
 
 std::string daemon_pids() { return sandbox::pids_named("mcastd"); }
 
+// The test's own reading of "a daemon of the library's": it leads its thread
+// group, and its real, effective and saved users are this process's user.
+bool is_ours(pid_t nPid) {
+  const std::string sStatus = file_text(("/proc/" + std::to_string(nPid) + "/status").c_str());
+  std::istringstream xIn(sStatus);
+  pid_t nTgid = -1;
+  std::vector<long> anUids;
+  for (std::string sLine; std::getline(xIn, sLine);) {
+    std::istringstream xLine(sLine);
+    std::string sKey;
+    xLine >> sKey;
+    if (sKey == "Tgid:") {
+      xLine >> nTgid;
+    } else if (sKey == "Uid:") {
+      for (long nUid = 0; anUids.size() < 3 && xLine >> nUid;) {
+        anUids.push_back(nUid);
+      }
+    }
+  }
+  const long nOwn = static_cast<long>(geteuid());
+  return nTgid == nPid && anUids == std::vector<long>{nOwn, nOwn, nOwn};
+}
+
 std::string daemon_promise_fault() {
   std::vector<pid_t> anOurs;
   for (pid_t nPid : pids_of(daemon_pids())) {
-    if (sandbox::owner_of(nPid) == geteuid()) {
+    if (is_ours(nPid)) {
       anOurs.push_back(nPid);
     }
   }
@@ -107,7 +131,7 @@ std::vector<pid_t> pids_of(const std::string& sPids) {
 
 std::string daemon_journal() { return file_text(sandbox::kDaemonJournal); }
 
-int policy_of(pid_t nPid, int* pnPriority) {
+int policy_of(pid_t nPid, int* pnPriority, bool* pbResetOnFork) {
   struct sched_param xParam = {};
   if (sched_getparam(nPid, &xParam) != 0) {
     return -1;
@@ -115,7 +139,11 @@ int policy_of(pid_t nPid, int* pnPriority) {
   if (pnPriority != nullptr) {
     *pnPriority = xParam.sched_priority;
   }
-  return sched_getscheduler(nPid);
+  const int nPolicy = sched_getscheduler(nPid);
+  if (pbResetOnFork != nullptr) {
+    *pbResetOnFork = nPolicy >= 0 && (nPolicy & SCHED_RESET_ON_FORK) != 0;
+  }
+  return nPolicy < 0 ? nPolicy : nPolicy & ~SCHED_RESET_ON_FORK;
 }
 
 void plant_fixed_pid_file(const std::string& sText, uid_t nOwner) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The stand-in daemon as tests see it.
 #ifndef TERVANE_TEST_DAEMON_H
 #define TERVANE_TEST_DAEMON_H
@@ -24,12 +25,16 @@ std::vector<pid_t> pids_of(const std::string& sPids);
 // The daemon journal: "PID event" lines.
 std::string daemon_journal();
 bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs = 3000);
-// The scheduling policy and priority of pid, or -1.
-int policy_of(pid_t nPid, int* pnPriority = nullptr);
+// The scheduling policy and priority of pid, or -1; whether what it forks
+// starts under the normal policy.
+int policy_of(pid_t nPid, int* pnPriority = nullptr, bool* pbResetOnFork = nullptr);
 std::string file_text(const char* pcPath);
 bool file_exists(const char* pcPath);
+// True when nPid leads its thread group and runs with this process's user as
+// its real, effective and saved user.
+bool is_ours(pid_t nPid);
 // What breaks the daemon's promises now, or "": more than one mcastd of
-// this user, or a process other than that one under SCHED_RR.
+// ours, or a process other than that one under SCHED_RR.
 std::string daemon_promise_fault();
 // Makes /var/run/mcastd.pid hold sText, owned by nOwner, and refuse every
 // writer.

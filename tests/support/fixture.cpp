@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The fixture of the white-box tests: a fresh sandbox, default log settings
 // and database, and a check that no object list leaked.
 #include "daemon/daemon.h"
+#include "daemon/known_daemon.h"
 #include "help_control.h"
 #include "journal.h"
 #include "log/log.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The stand-in framework as the tests drive it: the shared database (see
 // framework/database.h) that pfnDbGet answers from, its faults, and a log
 // setting.

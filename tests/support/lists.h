@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Building the framework's lists for a request, and reading them back.
 #ifndef TERVANE_TEST_LISTS_H
 #define TERVANE_TEST_LISTS_H

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // The fixture of the tests that meet the shipped library as the framework
 // does: a fresh sandbox and database, and libtervane.so opened with dlopen.
 #ifndef TERVANE_TEST_LOADED_LIBRARY_H

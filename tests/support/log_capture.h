@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // What reached syslog and standard output during a test.
 #ifndef TERVANE_TEST_LOG_CAPTURE_H
 #define TERVANE_TEST_LOG_CAPTURE_H

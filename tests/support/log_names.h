@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Which function logs which message: every line the library logs must carry
 // the name that goes with its text, whichever helper logged it.
 #ifndef TERVANE_TEST_LOG_NAMES_H

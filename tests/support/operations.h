@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // One request of each operation and branch, as the framework sends them:
 // the stack test and the footprint report run the same table.
 #ifndef TERVANE_TEST_OPERATIONS_H

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Runs a call on a stack of its own, painted beforehand, with an unmapped
 // guard page below it, and reports how deep the call went. The budget is
 // checked on a stack four times its size, so that a call that outgrows it

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Every test program runs inside its own sandbox, so tests may run in
 // parallel and never touch the machine's real paths.
 #include <gtest/gtest.h>

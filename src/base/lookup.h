@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Lookups in the library's small constant tables, by one member of a row.
 // The tables are a few dozen rows: a straight walk beats any index.
 #ifndef TERVANE_LOOKUP_H

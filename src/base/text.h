@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
 // Bounded texts: every copy into a fixed field ends with a NUL, and a field
 // that came from the framework is never read past its size.
 #ifndef TERVANE_TEXT_H

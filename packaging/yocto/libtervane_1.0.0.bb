@@ -1,0 +1,26 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
+SUMMARY = "Multicast service library of a home gateway"
+DESCRIPTION = "A plug-in that the gateway's service framework loads: it keeps \
+mcastd, /tmp/mcast.conf and the bridge's snooping switches in step with the \
+framework's settings."
+LICENSE = "Apache-2.0"
+LIC_FILES_CHKSUM = "file://LICENSE;md5=3b83ef96387f14655fc854ddc3c6bd57"
+
+# The source tree, checked out beside the build; a layer may point it
+# elsewhere.
+inherit externalsrc
+EXTERNALSRC ?= "${TOPDIR}/../libtervane"
+EXTERNALSRC_BUILD = "${WORKDIR}/build"
+
+# The gateway's platform libraries, provided by the platform's own recipe.
+DEPENDS = "gateway-platform"
+
+inherit cmake
+
+# The class passes the toolchain file, the build type and the debug prefix
+# maps (to /usr/src/debug/${PN}/${PV}); -dbg and -src packages then find the
+# sources.
+EXTRA_OECMAKE = "-DTERVANE_PLATFORM_LIBS='help;scapi;fapi_mch' -DBUILD_TESTING=OFF"
+
+FILES:${PN} += "${datadir}/doc/libtervane/LICENSE"

@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
+// Which daemon is the library's own: processes that wear the name mcastd
+// without being its daemon (a setuid program, a thread, a helper the daemon
+// forks), files planted at the pid path, a daemon still leaving after
+// uninitialise, and how often the library walks /proc to find one.
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "daemon/daemon.h"
+#include "daemon/known_daemon.h"
+#include "journal.h"
+#include "log/log.h"
+#include "sandbox/sandbox.h"
+#include "support/daemon.h"
+#include "support/framework.h"
+#include "support/log_capture.h"
+#include "support/walk_count.h"
+#include "tervane/tervane.h"
+
+namespace {
+
+using testfw::daemon_journal;
+using testfw::daemon_pids;
+
+constexpr uid_t kOtherUser = 4321;
+
+McastConfig snooping_on() {
+  McastConfig xCfg = {};
+  xCfg.mcast_igmp_snooping_status = 1;
+  return xCfg;
+}
+
+class DaemonIdentityTest : public testfw::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    testfw::syslog_entries().clear();
+    sandbox::write_file(sandbox::kConfPath, "mcast_grp_entries=\"\"\n");
+  }
+  void TearDown() override {
+    for (pid_t nChild : anChildren_) {
+      kill(nChild, SIGKILL);
+      waitpid(nChild, nullptr, 0);
+    }
+    SandboxTest::TearDown();
+  }
+  // Forks a child that runs fnBody; it is killed at the end of the test.
+  template <typename Fn>
+  pid_t child(Fn fnBody) {
+    const pid_t nChild = fork();
+    if (nChild == 0) {
+      fnBody();
+      _exit(0);
+    }
+    anChildren_.push_back(nChild);
+    return nChild;
+  }
+  // The one daemon of ours that runs, under SCHED_RR priority 1 with reset
+  // on fork, or 0.
+  static pid_t our_daemon_in_round_robin() {
+    std::vector<pid_t> anOurs;
+    for (pid_t nPid : testfw::pids_of(daemon_pids())) {
+      if (testfw::is_ours(nPid)) {
+        anOurs.push_back(nPid);
+      }
+    }
+    int nPriority = 0;
+    bool bResetOnFork = false;
+    if (anOurs.size() != 1 || testfw::policy_of(anOurs[0], &nPriority, &bResetOnFork) != SCHED_RR ||
+        nPriority != 1 || !bResetOnFork) {
+      return 0;
+    }
+    return anOurs[0];
+  }
+
+ private:
+  std::vector<pid_t> anChildren_;
+};
+
+// A setuid program run by another user through a link named mcastd: its
+// effective user is ours, its real one is not.
+TEST_F(DaemonIdentityTest, ASetuidProgramNamedMcastdIsNotOurs) {
+  int anReady[2];
+  ASSERT_EQ(pipe(anReady), 0);
+  const pid_t nFake = child([&] {
+    if (setresuid(kOtherUser, geteuid(), geteuid()) != 0) {
+      _exit(1);
+    }
+    prctl(PR_SET_NAME, "mcastd");
+    signal(SIGINT, SIG_IGN);
+    signal(SIGHUP, SIG_IGN);
+    (void)(write(anReady[1], "r", 1) < 0);
+    for (;;) {
+      pause();
+    }
+  });
+  char cReady = 0;
+  close(anReady[1]);
+  if (read(anReady[0], &cReady, 1) != 1) {
+    GTEST_SKIP() << "no other user to be here";
+  }
+  ASSERT_TRUE(testfw::wait_for(
+      [&] { return daemon_pids().find(std::to_string(nFake)) != std::string::npos; }));
+  sandbox::write_file(sandbox::kPidPath, std::to_string(nFake) + "\n");
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGHUP, &xCfg);  // a new default WAN that is up
+  EXPECT_EQ(testfw::policy_of(nFake), SCHED_OTHER);
+  const pid_t nOurs = our_daemon_in_round_robin();
+  EXPECT_NE(nOurs, 0) << "our daemon was started: " << daemon_pids();
+  EXPECT_NE(nOurs, nFake);
+}
+
+// A thread named mcastd inside a process named worker, named by our pid
+// file: neither rescheduled nor signalled nor killed.
+TEST_F(DaemonIdentityTest, APidFileNamingAThreadIsNotOurs) {
+  int anTid[2];
+  ASSERT_EQ(pipe(anTid), 0);
+  const pid_t nWorker = child([&] {
+    prctl(PR_SET_NAME, "worker");
+    signal(SIGINT, SIG_IGN);
+    pthread_t xThread;
+    pthread_create(
+        &xThread, nullptr,
+        [](void* pvFd) -> void* {
+          prctl(PR_SET_NAME, "mcastd");
+          const auto nTid = static_cast<pid_t>(syscall(SYS_gettid));
+          (void)(write(*static_cast<int*>(pvFd), &nTid, sizeof(nTid)) < 0);
+          for (;;) {
+            pause();
+          }
+        },
+        &anTid[1]);
+    for (;;) {
+      pause();
+    }
+  });
+  pid_t nTid = 0;
+  close(anTid[1]);
+  ASSERT_EQ(read(anTid[0], &nTid, sizeof(nTid)), static_cast<ssize_t>(sizeof(nTid)));
+  ASSERT_NE(nTid, nWorker);
+  sandbox::write_file(sandbox::kPidPath, std::to_string(nTid) + "\n");
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  signal_daemon(SIGINT, &xCfg);  // a second restart: what the first took for ours is stopped
+  EXPECT_EQ(testfw::policy_of(nTid), SCHED_OTHER);
+  EXPECT_EQ(waitpid(nWorker, nullptr, WNOHANG), 0) << "the worker was killed";
+  EXPECT_NE(our_daemon_in_round_robin(), 0) << daemon_pids();
+}
+
+// A hard link at the pid path to a file of ours: the daemon would write
+// through it. The link goes, the file stays as it was.
+TEST_F(DaemonIdentityTest, AHardLinkAtThePidPathIsRemovedNotWritten) {
+  sandbox::write_file("/run/victim", "keep me\n");
+  ASSERT_EQ(link("/run/victim", sandbox::kPidPath), 0);
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  EXPECT_EQ(testfw::file_text("/run/victim"), "keep me\n");
+  EXPECT_NE(our_daemon_in_round_robin(), 0) << daemon_pids();
+  EXPECT_NE(testfw::syslog_text().find("MCAST >> Removed a file with a second name at "
+                                       "/var/run/mcastd.pid so that mcastd can write its pid "
+                                       "file\n"),
+            std::string::npos)
+      << testfw::syslog_text();
+}
+
+// What the daemon forks runs under the normal policy.
+TEST_F(DaemonIdentityTest, TheDaemonsHelpersAreNotRealTime) {
+  testfw::set_daemon_knob("fork-on-sighup", "1");
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  const pid_t nDaemon = our_daemon_in_round_robin();
+  ASSERT_NE(nDaemon, 0) << daemon_pids();
+  signal_daemon(SIGHUP, &xCfg);
+  const std::string sHelper = std::to_string(nDaemon) + " helper ";
+  ASSERT_TRUE(testfw::wait_for([&] { return daemon_journal().find(sHelper) != std::string::npos; }))
+      << daemon_journal();
+  const std::string sJournal = daemon_journal();
+  const pid_t nHelper = atoi(sJournal.c_str() + sJournal.find(sHelper) + sHelper.size());
+  ASSERT_GT(nHelper, 0);
+  EXPECT_EQ(testfw::policy_of(nHelper), SCHED_OTHER);
+  EXPECT_EQ(our_daemon_in_round_robin(), nDaemon);
+}
+
+// A daemon slow to exit after uninitialise's SIGINT is leaving, not
+// running: the reload after the next initialise waits for it and starts one.
+TEST_F(DaemonIdentityTest, ADaemonLeavingAfterUninitialiseIsReplaced) {
+  testfw::set_daemon_knob("exit-delay", "300");
+  testfw::set_stored(18, "1");
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  const pid_t nOld = our_daemon_in_round_robin();
+  ASSERT_NE(nOld, 0);
+  for (const uint32_t unOps : {SL_OP_UNINIT, SL_OP_INIT}) {
+    SlRequest xReq = {};
+    xReq.unOps = unOps;
+    handle(&xReq);
+  }
+  signal_daemon(SIGHUP, &xCfg);
+  const pid_t nNew = our_daemon_in_round_robin();
+  EXPECT_NE(nNew, 0) << daemon_pids();
+  EXPECT_NE(nNew, nOld);
+}
+
+// A daemon killed for ignoring SIGINT leaves no pid file naming it, for
+// whoever takes its pid next.
+TEST_F(DaemonIdentityTest, AKilledDaemonsPidFileGoes) {
+  testfw::set_daemon_knob("ignore-sigint", "1");
+  testfw::set_daemon_knob("pid-file-at-exit", "keep");
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  ASSERT_NE(our_daemon_in_round_robin(), 0);
+  const McastConfig xOff = {};
+  signal_daemon(SIGINT, &xOff);
+  EXPECT_EQ(daemon_pids(), "");
+  EXPECT_FALSE(testfw::file_exists(sandbox::kPidPath));
+}
+
+// /proc is walked once per load, when nothing names a daemon; a daemon the
+// pid file names is found without a walk.
+TEST_F(DaemonIdentityTest, ProcIsWalkedOncePerLoad) {
+  const int nBefore = testfw::proc_walks();
+  for (int i = 0; i < 5; ++i) {
+    signal_daemon(SIGUSR1, nullptr);
+  }
+  EXPECT_EQ(testfw::proc_walks() - nBefore, 1);
+
+  tervane::forget_daemon();  // a fresh load
+  ASSERT_GT(testfw::start_daemon(), 0);
+  const int nNamed = testfw::proc_walks();
+  for (int i = 0; i < 5; ++i) {
+    signal_daemon(SIGUSR1, nullptr);
+  }
+  EXPECT_EQ(testfw::proc_walks(), nNamed) << "the pid file names it";
+}
+
+// A start whose daemon never comes up (a missing program: the shell still
+// answers 0) is searched for at each request, but only for a while.
+TEST_F(DaemonIdentityTest, TheSearchForAnUnnamedDaemonEnds) {
+  sandbox::remove_path(sandbox::kDaemonPath);
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  const int nAfterStart = testfw::proc_walks();
+  signal_daemon(SIGUSR1, nullptr);
+  EXPECT_EQ(testfw::proc_walks(), nAfterStart + 1) << "still looked for";
+  usleep(static_cast<useconds_t>(tervane::kUnnamedSearchMs) * 1000);
+  const int nLater = testfw::proc_walks();
+  for (int i = 0; i < 3; ++i) {
+    signal_daemon(SIGUSR1, nullptr);
+  }
+  EXPECT_EQ(testfw::proc_walks(), nLater) << "the search ended after its bound";
+}
+
+}  // namespace

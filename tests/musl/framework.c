@@ -1,0 +1,127 @@
+/* SPDX-License-Identifier: Apache-2.0 */
+/* SPDX-FileCopyrightText: 2026 The libtervane developers */
+/* The framework on a musl gateway, as small as it can be: loads the library
+ * built against musl, sends init and then a modify that switches IGMP
+ * snooping on, and checks what a gateway would: the daemon's file, both
+ * bridge switches, and the new daemon under SCHED_RR priority 1. It touches
+ * the fixed paths, so it runs only inside the sandbox (tervane-host's sh). */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <sched.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "tervane/tervane.h"
+
+static const char* const kTop = "Device.X_VENDOR_COM_Mcast";
+static const char* const kIgmp = "Device.X_VENDOR_COM_Mcast.IGMPParameters";
+
+static uint32_t log_setting(uint16_t unId) {
+  (void)unId;
+  return 32; /* level 3, standard output only */
+}
+
+/* The stored settings: snooping off, everything else at its default. */
+static int32_t db_get(ObjList* pxList, void* pvScratch, const char* pcObject, int32_t nA,
+                      int32_t nB) {
+  (void)pvScratch, (void)pcObject, (void)nA, (void)nB;
+  ObjList* pxTop = help_addObjList(pxList, kTop, 0, 0, HELP_OBJ_LIST_ARG, 0);
+  ObjList* pxIgmp = help_addObjList(pxList, kIgmp, 0, 0, HELP_OBJ_LIST_ARG, 0);
+  if (pxTop == NULL || pxIgmp == NULL) {
+    return -1;
+  }
+  help_addParamList(pxTop, "DownStreamIntrf", 5, "br0", 0);
+  help_addParamList(pxIgmp, "QueryInterval", 9, "125", 0);
+  help_addParamList(pxIgmp, "SnoopingStatus", 18, "0", 0);
+  return 0;
+}
+
+static ObjList* new_list(void) {
+  ObjList* pxHead = (ObjList*)help_calloc(1, sizeof(ObjList), __FILE__, __LINE__);
+  if (pxHead != NULL) {
+    pxHead->pxNext = pxHead;
+    pxHead->pxPrev = pxHead;
+    pxHead->xParamList.pxNext = &pxHead->xParamList;
+  }
+  return pxHead;
+}
+
+static int fails = 0;
+static void check(int bOk, const char* pcWhat) {
+  printf("musl framework: %s: %s\n", pcWhat, bOk ? "yes" : "NO");
+  fails += bOk ? 0 : 1;
+}
+
+static int file_holds(const char* pcPath, const char* pcText) {
+  char sBuf[4096] = {0};
+  FILE* pxFile = fopen(pcPath, "r");
+  if (pxFile == NULL) {
+    return 0;
+  }
+  const size_t unLen = fread(sBuf, 1, sizeof(sBuf) - 1, pxFile);
+  fclose(pxFile);
+  sBuf[unLen] = '\0';
+  return strstr(sBuf, pcText) != NULL;
+}
+
+int main(int argc, char** argv) {
+  void* pvLib = dlopen(argc > 1 ? argv[1] : "libtervane.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (pvLib == NULL) {
+    fprintf(stderr, "musl framework: %s\n", dlerror());
+    return 1;
+  }
+  int32_t (*pfnHandler)(SlToCall*, SlRequest*) = NULL;
+  void* pvHandler = dlsym(pvLib, "sl_mcast_handler");
+  memcpy(&pfnHandler, &pvHandler, sizeof(pfnHandler));
+  if (pfnHandler == NULL) {
+    fprintf(stderr, "musl framework: no handler\n");
+    return 1;
+  }
+  SlToCall xToCall = {{NULL, NULL, NULL, NULL}, log_setting, db_get};
+
+  SlRequest xInit;
+  memset(&xInit, 0, sizeof(xInit));
+  xInit.unOps = SL_OP_INIT;
+  pfnHandler(&xToCall, &xInit);
+  check(xInit.nStatus == 0, "init answers 0");
+
+  SlRequest xModify;
+  memset(&xModify, 0, sizeof(xModify));
+  xModify.unOps = SL_OP_MODIFY;
+  xModify.pxObjList = new_list();
+  help_addParamList(help_addObjList(xModify.pxObjList, kIgmp, 0, 0, HELP_OBJ_LIST_ARG, 0),
+                    "SnoopingStatus", 18, "1", 0);
+  pfnHandler(&xToCall, &xModify);
+  help_delObj(xModify.pxObjList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
+  check(xModify.nStatus == 0, "snooping on answers 0");
+  check(file_holds("/tmp/mcast.conf", "mcast_igmp_snooping_status=\"1\""),
+        "the file switches IGMP snooping on");
+  check(file_holds("/tmp/mcast.conf", "mcast_mld_snooping_status=\"1\""),
+        "the file switches MLD snooping on");
+  check(file_holds("/proc/sys/net/bridge/bridge-igmp-snooping", "1"), "the IGMP switch is 1");
+  check(file_holds("/proc/sys/net/bridge/bridge-mld-snooping", "1"), "the MLD switch is 1");
+
+  /* musl's sched_* wrappers answer ENOSYS: ask the kernel itself. */
+  char sPid[32] = {0};
+  FILE* pxPid = fopen("/var/run/mcastd.pid", "r");
+  const size_t unLen = pxPid != NULL ? fread(sPid, 1, sizeof(sPid) - 1, pxPid) : 0;
+  if (pxPid != NULL) {
+    fclose(pxPid);
+  }
+  sPid[unLen] = '\0';
+  const long nPid = strtol(sPid, NULL, 10);
+  struct sched_param xParam;
+  memset(&xParam, 0, sizeof(xParam));
+  const long nPolicy = nPid > 0 ? syscall(SYS_sched_getscheduler, (pid_t)nPid) : -1;
+  const long nGot = nPid > 0 ? syscall(SYS_sched_getparam, (pid_t)nPid, &xParam) : -1;
+  printf("musl framework: daemon %ld, policy %ld, priority %d\n", nPid, nPolicy & 0xff,
+         xParam.sched_priority);
+  check(nPid > 0 && (nPolicy & 0xff) == SCHED_RR && nGot == 0 && xParam.sched_priority == 1,
+        "the daemon runs under SCHED_RR priority 1");
+  dlclose(pvLib);
+  return fails == 0 ? 0 : 1;
+}
