@@ -4,7 +4,9 @@
 # The whole test suite: the lint; Debug and Release builds run by CTest, and
 # each test program whole, shuffled and twice; the MIPS (both byte orders),
 # ARM and AArch64 builds run by CTest under qemu-user; the install of the
-# Release and MIPS builds; the firmware-style build and its consumers; the
+# Release and MIPS builds; the musl build and its C framework; the ABI
+# against its baselines; the
+# firmware-style build and its consumers; the
 # compiler matrix; the footprint report; the suite under sanitizers and
 # valgrind; a minute of fuzzing; two minutes of mutants.
 set -euo pipefail
@@ -28,6 +30,8 @@ for preset in debug release "${TERVANE_CROSS_PRESETS[@]}"; do
     done
   fi
 done
+bash scripts/musl.sh
+bash scripts/abi.sh
 bash scripts/install_check.sh release mips
 bash scripts/firmware.sh
 bash scripts/matrix.sh
