@@ -68,12 +68,7 @@ class DaemonIdentityTest : public testfw::SandboxTest {
   // The one daemon of ours that runs, under SCHED_RR priority 1 with reset
   // on fork, or 0.
   static pid_t our_daemon_in_round_robin() {
-    std::vector<pid_t> anOurs;
-    for (pid_t nPid : testfw::pids_of(daemon_pids())) {
-      if (testfw::is_ours(nPid)) {
-        anOurs.push_back(nPid);
-      }
-    }
+    const std::vector<pid_t> anOurs = testfw::our_daemons();
     int nPriority = 0;
     bool bResetOnFork = false;
     if (anOurs.size() != 1 || testfw::policy_of(anOurs[0], &nPriority, &bResetOnFork) != SCHED_RR ||
@@ -182,11 +177,13 @@ TEST_F(DaemonIdentityTest, TheDaemonsHelpersAreNotRealTime) {
   const pid_t nDaemon = our_daemon_in_round_robin();
   ASSERT_NE(nDaemon, 0) << daemon_pids();
   signal_daemon(SIGHUP, &xCfg);
-  const std::string sHelper = std::to_string(nDaemon) + " helper ";
+  // The helper journals once it has its own name: "PID helper of DAEMON".
+  const std::string sHelper = " helper of " + std::to_string(nDaemon);
   ASSERT_TRUE(testfw::wait_for([&] { return daemon_journal().find(sHelper) != std::string::npos; }))
       << daemon_journal();
   const std::string sJournal = daemon_journal();
-  const pid_t nHelper = atoi(sJournal.c_str() + sJournal.find(sHelper) + sHelper.size());
+  const size_t unLine = sJournal.rfind('\n', sJournal.find(sHelper));
+  const pid_t nHelper = atoi(sJournal.c_str() + (unLine == std::string::npos ? 0 : unLine + 1));
   ASSERT_GT(nHelper, 0);
   EXPECT_EQ(testfw::policy_of(nHelper), SCHED_OTHER);
   EXPECT_EQ(our_daemon_in_round_robin(), nDaemon);

@@ -144,11 +144,12 @@ void fork_helper() {
     if (getppid() != nParent) {
       _exit(0);
     }
+    journal("helper of %d", static_cast<int>(nParent));
     for (;;) {
       pause();
     }
   }
-  journal("helper %d", static_cast<int>(nHelper));
+  (void)nHelper;
 }
 
 const char* signal_name(int nSignal) {

@@ -12,6 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "mcastd/knobs.h"
@@ -78,6 +79,34 @@ std::string daemon_pids() { return sandbox::pids_named("mcastd"); }
 
 // The test's own reading of "a daemon of the library's": it leads its thread
 // group, and its real, effective and saved users are this process's user.
+namespace {
+
+// The parent of nPid, from its status, or -1.
+pid_t parent_of(pid_t nPid) {
+  std::istringstream xIn(file_text(("/proc/" + std::to_string(nPid) + "/status").c_str()));
+  for (std::string sLine; std::getline(xIn, sLine);) {
+    if (sLine.starts_with("PPid:")) {
+      return static_cast<pid_t>(atoi(sLine.c_str() + 5));
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::vector<pid_t> our_daemons() {
+  std::vector<pid_t> anOurs;
+  const std::vector<pid_t> anNamed = pids_of(daemon_pids());
+  for (pid_t nPid : anNamed) {
+    // A daemon's child that has not taken its own name yet is a helper.
+    if (is_ours(nPid) &&
+        std::find(anNamed.begin(), anNamed.end(), parent_of(nPid)) == anNamed.end()) {
+      anOurs.push_back(nPid);
+    }
+  }
+  return anOurs;
+}
+
 bool is_ours(pid_t nPid) {
   const std::string sStatus = file_text(("/proc/" + std::to_string(nPid) + "/status").c_str());
   std::istringstream xIn(sStatus);
@@ -100,12 +129,7 @@ bool is_ours(pid_t nPid) {
 }
 
 std::string daemon_promise_fault() {
-  std::vector<pid_t> anOurs;
-  for (pid_t nPid : pids_of(daemon_pids())) {
-    if (is_ours(nPid)) {
-      anOurs.push_back(nPid);
-    }
-  }
+  const std::vector<pid_t> anOurs = our_daemons();
   const std::string sRoundRobin = sandbox::pids_in_round_robin();
   if (anOurs.size() > 1) {
     return std::to_string(anOurs.size()) + " mcastd running: " + daemon_pids();

@@ -33,6 +33,8 @@ bool file_exists(const char* pcPath);
 // True when nPid leads its thread group and runs with this process's user as
 // its real, effective and saved user.
 bool is_ours(pid_t nPid);
+// The mcastd processes that are ours and no other mcastd's child.
+std::vector<pid_t> our_daemons();
 // What breaks the daemon's promises now, or "": more than one mcastd of
 // ours, or a process other than that one under SCHED_RR.
 std::string daemon_promise_fault();
