@@ -7,7 +7,6 @@
 #include <alloca.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <string.h>
 
 #include "help_control.h"
 #include "sandbox/sandbox.h"
@@ -42,8 +41,11 @@ TEST_F(SmallStack, EveryOperationRunsInSixteenKilobytes) {
 TEST(SmallStackMeasure, SeesACallDeeperThanTheBudget) {
   constexpr size_t kDeep = testfw::kSmallStack + 1024;
   const size_t unPeak = testfw::run_on_small_stack([] {
+    // Every byte written through a volatile pointer: no optimiser drops it.
     auto* pcFrame = static_cast<volatile char*>(alloca(kDeep));
-    memset(const_cast<char*>(pcFrame), 1, kDeep);
+    for (size_t i = 0; i < kDeep; ++i) {
+      pcFrame[i] = 1;
+    }
   });
   EXPECT_GE(unPeak, kDeep);
   EXPECT_LT(unPeak, testfw::kMeasuringStack);
