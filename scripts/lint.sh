@@ -15,7 +15,7 @@ clang-format-14 --dry-run --Werror "${files[@]}"
 # this script holds no second licence statement for REUSE to parse.
 reuse lint >build/reuse.log 2>&1 || { cat build/reuse.log; exit 1; }
 tag="SPDX-License-Identifier"
-unlicensed=$(git ls-files | grep -Ev '^(tests/fuzz/corpus/|LICENSES?|README.md$|CHANGELOG.md$|CMakePresets.json$|.gitignore$|.reuse/)' |
+unlicensed=$(git ls-files | grep -Ev '^(tests/fuzz/corpus/|abi/|LICENSES?|README.md$|CHANGELOG.md$|CMakePresets.json$|.gitignore$|.reuse/)' |
   while read -r file; do
     head -n 2 "$file" | grep -q "$tag: Apache-2.0" || echo "$file"
   done)

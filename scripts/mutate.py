@@ -8,6 +8,7 @@ suite: killed, survived or not built.
   python3 scripts/mutate.py run [--jobs N]       every mutant
   python3 scripts/mutate.py sample --seconds S   a seeded sample, S seconds
   python3 scripts/mutate.py one KEY              one mutant, with the suite's output
+  python3 scripts/mutate.py keys FILE            the mutants whose keys FILE lists
 
 A survivor fails the run unless tests/mutation/equivalent.txt lists its key
 with the reason it cannot change behaviour.
@@ -194,7 +195,14 @@ def mutants():
         with open(os.path.join(ROOT, path), encoding="utf-8") as f:
             lines = f.read().split("\n")
         masked = [mask(line) for line in lines]
+        in_directive = False
         for i, line in enumerate(lines):
+            # A preprocessor directive, continued lines included, is the
+            # build's business, not behaviour.
+            directive = in_directive or line.lstrip().startswith("#")
+            in_directive = directive and line.rstrip().endswith("\\")
+            if directive:
+                continue
             for op, new in line_mutants(line):
                 result.append((path, lines, i, i, op, [new], line.strip(), new.strip()))
         for first, last in statements(lines, masked):
@@ -365,13 +373,17 @@ def report(all_mutants, verdicts, seconds, equivalent):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("verb", choices=["list", "run", "sample", "one"])
+    parser.add_argument("verb", choices=["list", "run", "sample", "one", "keys"])
     parser.add_argument("key", nargs="?")
     parser.add_argument("--jobs", type=int, default=0)
     parser.add_argument("--seconds", type=float, default=120)
     parser.add_argument("--seed", default=None)
     parser.add_argument("--file", default=None, help="only the mutants of this source")
+    parser.add_argument("--workdir", default=None, help="the workers' folder (build/mutate)")
     args = parser.parse_args()
+    global WORK
+    if args.workdir:
+        WORK = os.path.abspath(args.workdir)
     all_mutants = mutants()
     if args.file:
         all_mutants = [m for m in all_mutants if m.path == args.file]
@@ -386,6 +398,12 @@ def main():
             sys.exit("no such mutant")
         verdicts, _ = run(chosen, 1, verbose=True)
         return 0
+    if args.verb == "keys":
+        with open(args.key, encoding="utf-8") as f:
+            wanted = {line.rstrip("\n") for line in f if line.strip()}
+        chosen = [m for m in all_mutants if m.key in wanted]
+        verdicts, seconds = run(chosen, args.jobs)
+        return 0 if report(chosen, verdicts, seconds, equivalent) else 1
     if args.verb == "run":
         verdicts, seconds = run(all_mutants, args.jobs)
         return 0 if report(all_mutants, verdicts, seconds, equivalent) else 1

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "log/log.h"
 #include "sandbox/sandbox.h"
+#include "support/conf_file.h"
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
@@ -120,6 +122,32 @@ TEST_F(ConfWriterTest, FullRecordWritesEveryValueInItsLine) {
   EXPECT_EQ(file_text(sandbox::kConfPath), sExpected);
   EXPECT_EQ(file_text(sandbox::kIgmpSwitch), "2") << "the stored number, bare";
   EXPECT_EQ(file_text(sandbox::kMldSwitch), "-1");
+}
+
+// The longest file there can be: every text at 255 characters and every
+// number at its widest. It fits the writer's buffer exactly, byte for byte.
+TEST_F(ConfWriterTest, TheLongestFileIsWrittenWhole) {
+  McastConfig xCfg = {};
+  int32_t* pnField = &xCfg.mcast_igmp_query_interval;
+  for (int32_t i = 0; i < 24; ++i) {
+    pnField[i] = INT32_MIN;
+  }
+  for (char* pcText : {xCfg.mcast_grp_entries, xCfg.mcast_upstream, xCfg.mcast_upstream_wan,
+                       xCfg.mcast_downstream}) {
+    memset(pcText, 'w', TERVANE_SETTING_SIZE - 1);
+  }
+  ASSERT_EQ(sl_mcastSetParamToConf(&xCfg), 0);
+  const std::string sFile = file_text(sandbox::kConfPath);
+  const std::optional<testfw::ConfLines> oxLines = testfw::parse_conf(sFile);
+  ASSERT_TRUE(oxLines.has_value()) << sFile;
+  ASSERT_EQ(oxLines->size(), 28U);
+  size_t unBytes = 0;
+  for (size_t i = 0; i < oxLines->size(); ++i) {
+    const auto& [sKey, sValue] = (*oxLines)[i];
+    EXPECT_EQ(sValue, i < 4 ? std::string(255, 'w') : std::string("-2147483648")) << sKey;
+    unBytes += sKey.size() + 4 + sValue.size();
+  }
+  EXPECT_EQ(sFile.size(), unBytes);
 }
 
 TEST_F(ConfWriterTest, TextsStopBeforeCharactersThatBreakTheFile) {

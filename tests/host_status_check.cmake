@@ -24,3 +24,17 @@ foreach(mark "<- more than one mcastd" "<- not SCHED_RR 1" "<- differs")
     message(FATAL_ERROR "status never said '${mark}':\n${out}")
   endif()
 endforeach()
+
+# The status's own reading of the stored settings (numbers as atoi reads
+# them, texts cut at 255, a daemon wanted only for a switch of exactly 1)
+# agrees with the library's on a record that tries each of them.
+string(REPEAT "g" 300 long)
+file(REMOVE ${DB})
+execute_process(
+  COMMAND ${EMULATOR} ${HOST} --db ${DB} init "modify Mcast 2=${long} IGMP 9=12abc 10=+7 19=2" status
+  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE ${DB})
+string(REGEX MATCHALL "[0-9]+ differences?" counts "${out}")
+if(NOT counts STREQUAL "0 differences")
+  message(FATAL_ERROR "the status's reading drifted from the library's: ${counts}\n${out}\n${err}")
+endif()

@@ -45,6 +45,7 @@ std::string cell(const char* pcText) {
 
 TEST(ReadmeLists, DaemonKnobsAreTheTable) {
   std::vector<std::string> asWant;
+  asWant.reserve(mcastd::kKnobs.size());
   for (const mcastd::Knob& xKnob : mcastd::kKnobs) {
     asWant.push_back("| `" + std::string(xKnob.pcWord) + "` | `" + xKnob.pcVariable + "` | " +
                      cell(xKnob.pcValues) + " | " + cell(xKnob.pcMeaning) + " |");

@@ -1,10 +1,10 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
 ################################################################################
 #
 # libtervane
 #
 ################################################################################
-# SPDX-License-Identifier: Apache-2.0
-# SPDX-FileCopyrightText: 2026 The libtervane developers
 
 LIBTERVANE_VERSION = 1.0.0
 LIBTERVANE_SITE = $(call qstrip,$(BR2_PACKAGE_LIBTERVANE_SITE))

@@ -30,12 +30,10 @@ struct Options {
 void usage() {
   fprintf(stderr,
           "usage: tervane-host [--db FILE] [--library FILE] [--scenario FILE] [REQUEST...]\n"
-          "  REQUEST, one argument each: descriptor | log N | status | init | uninit |\n"
-          "    get [OBJ...] | modify OBJ ID=VALUE... | ops N [OBJ...] |\n"
-          "    notify ID [NAME=VALUE...] | daemon KNOB=VALUE... | tmp SIZE [ro] |\n"
-          "    sh CMD\n"
+          "  REQUEST, one argument each:\n%s"
           "  OBJ is a full path or Mcast, IGMP, MLD. The database file keeps the\n"
-          "  settings between runs; everything else lives in a private sandbox.\n");
+          "  settings between runs; everything else lives in a private sandbox.\n",
+          host::verb_usage("    ").c_str());
 }
 
 bool parse(int argc, char** argv, Options& xOpt) {

@@ -177,63 +177,79 @@ bool Session::run(const std::string& sLine) {
   std::string sRest;
   std::getline(xIn, sRest);
   printf("\n> %s\n", sLine.c_str() + unStart);
-  if (sVerb == "descriptor") {
-    show_descriptor();
-    return true;
+  const Verb* pxVerb =
+      std::ranges::find_if(kVerbs, [&](const Verb& x) { return sVerb == x.pcName; });
+  if (pxVerb == kVerbs.end()) {
+    printf("  not understood; requests are:\n%s", verb_usage("  ").c_str());
+    return false;
   }
-  if (sVerb == "log") {
-    g_unLogSetting = static_cast<uint32_t>(strtoul(sRest.c_str(), nullptr, 10));
-    printf("  the framework now answers %u for the log setting\n", g_unLogSetting);
-    return true;
+  return (this->*(pxVerb->pfnRun))(sRest);
+}
+
+bool Session::step_descriptor(const std::string& /*sRest*/) {
+  show_descriptor();
+  return true;
+}
+
+bool Session::step_log(const std::string& sRest) {
+  g_unLogSetting = static_cast<uint32_t>(strtoul(sRest.c_str(), nullptr, 10));
+  printf("  the framework now answers %u for the log setting\n", g_unLogSetting);
+  return true;
+}
+
+bool Session::step_status(const std::string& /*sRest*/) {
+  show_status(xDb_);
+  return true;
+}
+
+bool Session::step_init(const std::string& /*sRest*/) {
+  SlRequest xReq = {};
+  xReq.unOps = SL_OP_INIT;
+  request(xReq);
+  return true;
+}
+
+bool Session::step_uninit(const std::string& /*sRest*/) {
+  SlRequest xReq = {};
+  xReq.unOps = SL_OP_UNINIT;
+  request(xReq);
+  return true;
+}
+
+bool Session::step_get(const std::string& sRest) { return modify_or_get(SL_OP_GET, sRest); }
+
+bool Session::step_modify(const std::string& sRest) { return modify_or_get(SL_OP_MODIFY, sRest); }
+
+bool Session::step_ops(const std::string& sRest) {
+  std::istringstream xOps(sRest);
+  uint32_t unOps = 0;
+  if (!(xOps >> unOps)) {
+    printf("  ops needs a number\n");
+    return false;
   }
-  if (sVerb == "status") {
-    show_status(xDb_);
-    return true;
+  std::string sObjects;
+  std::getline(xOps, sObjects);
+  return modify_or_get(unOps, sObjects);
+}
+
+bool Session::step_daemon(const std::string& sRest) { return daemon_knobs(sRest); }
+
+bool Session::step_tmp(const std::string& sRest) { return tmp_limit(sRest); }
+
+bool Session::step_sh(const std::string& sRest) {
+  // Runs inside the sandbox, between requests: fill /tmp, plant a FIFO.
+  fflush(stdout);
+  const int nStatus = system(sRest.c_str());  // NOLINT(cert-env33-c): running it is the step
+  printf("  sh exited with %d\n", WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1);
+  return true;
+}
+
+std::string verb_usage(const char* pcIndent) {
+  std::string sOut;
+  for (const Verb& xVerb : kVerbs) {
+    sOut += std::string(pcIndent) + xVerb.pcUsage + "\n";
   }
-  if (sVerb == "init" || sVerb == "uninit") {
-    SlRequest xReq = {};
-    xReq.unOps = sVerb == "init" ? SL_OP_INIT : SL_OP_UNINIT;
-    request(xReq);
-    return true;
-  }
-  if (sVerb == "get") {
-    return modify_or_get(SL_OP_GET, sRest);
-  }
-  if (sVerb == "modify") {
-    return modify_or_get(SL_OP_MODIFY, sRest);
-  }
-  if (sVerb == "ops") {
-    std::istringstream xOps(sRest);
-    uint32_t unOps = 0;
-    if (!(xOps >> unOps)) {
-      printf("  ops needs a number\n");
-      return false;
-    }
-    std::string sObjects;
-    std::getline(xOps, sObjects);
-    return modify_or_get(unOps, sObjects);
-  }
-  if (sVerb == "notify") {
-    return notify(sRest);
-  }
-  if (sVerb == "daemon") {
-    return daemon_knobs(sRest);
-  }
-  if (sVerb == "tmp") {
-    return tmp_limit(sRest);
-  }
-  if (sVerb == "sh") {
-    // Runs inside the sandbox, between requests: fill /tmp, plant a FIFO.
-    fflush(stdout);
-    const int nStatus = system(sRest.c_str());  // NOLINT(cert-env33-c): running it is the step
-    printf("  sh exited with %d\n", WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1);
-    return true;
-  }
-  printf(
-      "  not understood; requests are: descriptor, log N, status, init, uninit,\n"
-      "  get [OBJ...], modify OBJ ID=VALUE... [OBJ ID=VALUE...], ops N [OBJ...],\n"
-      "  notify ID [NAME=VALUE...], daemon KNOB=VALUE..., tmp SIZE [ro], sh CMD\n");
-  return false;
+  return sOut;
 }
 
 // Objects are named in full or as Mcast, IGMP, MLD; each ID=VALUE belongs

@@ -53,32 +53,39 @@ bool all_digits(const char* pc) {
   return true;
 }
 
-// The text after "KEY:" and its blanks on its own line of a status text, up
-// to the line end; empty when the line is missing or cut off. (No substr or
-// starts_with: their range check would bring in the C++ runtime.)
-std::string_view status_field(std::string_view svStatus, std::string_view svKey) {
-  while (!svStatus.empty()) {
-    const size_t unEnd = svStatus.find('\n');
-    if (unEnd == std::string_view::npos) {
-      break;
-    }
-    std::string_view svLine(svStatus.data(), unEnd);
-    svStatus.remove_prefix(unEnd + 1);
-    if (svLine.size() > svKey.size() && std::string_view(svLine.data(), svKey.size()) == svKey &&
-        svLine[svKey.size()] == ':') {
-      svLine.remove_prefix(svKey.size() + 1);
-      while (!svLine.empty() && (svLine.front() == '\t' || svLine.front() == ' ')) {
-        svLine.remove_prefix(1);
-      }
-      return svLine;
-    }
-  }
-  return {};
-}
+// A process's /proc/PID/status, as far as it was read.
+struct Status {
+  std::string_view svText;
 
-// The numbers of a field, separated by tabs: the first unCount of them.
-bool numbers_are(std::string_view svField, int64_t nWant, size_t unCount) {
-  for (size_t i = 0; i < unCount; ++i) {
+  // The text after "KEY:" and its blanks on its own line, up to the line
+  // end; empty when the line is missing or cut off. (No substr or
+  // starts_with: their range check would bring in the C++ runtime.)
+  [[nodiscard]] std::string_view field(std::string_view svKey) const {
+    std::string_view svRest = svText;
+    while (!svRest.empty()) {
+      const size_t unEnd = svRest.find('\n');
+      if (unEnd == std::string_view::npos) {
+        break;
+      }
+      std::string_view svLine(svRest.data(), unEnd);
+      svRest.remove_prefix(unEnd + 1);
+      if (svLine.size() > svKey.size() && std::string_view(svLine.data(), svKey.size()) == svKey &&
+          svLine[svKey.size()] == ':') {
+        svLine.remove_prefix(svKey.size() + 1);
+        while (!svLine.empty() && (svLine.front() == '\t' || svLine.front() == ' ')) {
+          svLine.remove_prefix(1);
+        }
+        return svLine;
+      }
+    }
+    return {};
+  }
+};
+
+// The first N numbers of a field, separated by tabs, all equal nWant.
+template <size_t N>
+bool first_numbers_are(std::string_view svField, int64_t nWant) {
+  for (size_t i = 0; i < N; ++i) {
     size_t unDigits = 0;
     while (unDigits < svField.size() && svField[unDigits] >= '0' && svField[unDigits] <= '9') {
       ++unDigits;
@@ -94,12 +101,14 @@ bool numbers_are(std::string_view svField, int64_t nWant, size_t unCount) {
   return true;
 }
 
-bool is_own_status(std::string_view svStatus, int32_t nPid, std::string_view svName) {
-  const std::string_view svState = status_field(svStatus, "State");
+// Named svName, live, its thread group's leader, and real, effective and
+// saved user ids all the library's user.
+bool is_own_status(Status xStatus, int32_t nPid, std::string_view svName) {
+  const std::string_view svState = xStatus.field("State");
   const bool bLive = !svState.empty() && svState.front() != 'Z' && svState.front() != 'X';
-  return bLive && status_field(svStatus, "Name") == svName &&
-         numbers_are(status_field(svStatus, "Tgid"), nPid, 1) &&
-         numbers_are(status_field(svStatus, "Uid"), static_cast<int64_t>(geteuid()), 3);
+  return bLive && xStatus.field("Name") == svName &&
+         first_numbers_are<1>(xStatus.field("Tgid"), nPid) &&
+         first_numbers_are<3>(xStatus.field("Uid"), static_cast<int64_t>(geteuid()));
 }
 
 }  // namespace
@@ -122,7 +131,7 @@ bool is_own_process(int32_t nPid, const char* pcName) {
   if (nLen <= 0) {
     return false;
   }
-  return is_own_status({sStatus, static_cast<size_t>(nLen)}, nPid, pcName);
+  return is_own_status({{sStatus, static_cast<size_t>(nLen)}}, nPid, pcName);
 }
 
 // getdents64 into a stack buffer: readdir's DIR lives on the heap.
