@@ -32,7 +32,8 @@ namespace tervane {
 
 // How many characters of a notification value a handler keeps.
 inline constexpr size_t kKeepStatusIface = 63;  // the status change's connection
-inline constexpr size_t kKeepName = 255;        // a removed name; the new WAN status
+inline constexpr size_t kKeepName = 255;        // a removed name
+inline constexpr size_t kKeepWanStatus = 255;   // the new default WAN's status
 inline constexpr size_t kKeepWanIface = 1023;   // the WAN modify's interface names
 
 // What a text reads as when the notification or the list does not hold it:

@@ -33,10 +33,12 @@ enum Notification : uint32_t {
   NOTIFY_BRIDGE_DEL = 134,
 };
 
-enum class Keep : uint8_t { HandBack, Free };
+// What becomes of the notification's list: handed back to the framework in
+// pxObjList, or freed.
+enum class ListFate : uint8_t { HandBack, Free };
 
 struct Outcome {
-  Keep eList;
+  ListFate eList;
   int32_t nResult;
 };
 
@@ -47,7 +49,7 @@ struct Removal {
   const char* pcParam;          // the parameter that names the interface
   int16_t nListId;              // the list it leaves
   Setting::Text apFields[2];    // the record's fields that hold that list, or null
-  bool bUserUpstreamKeepsDown;  // a WAN that only went down stays upstream when the user chose it
+  uint32_t unKeptWhenChosen;  // a notification that leaves a user's chosen upstream alone, or 0
 };
 
 using C = McastConfig;
@@ -56,14 +58,14 @@ constexpr Removal kWanRemoval = {
     .pcParam = "conn_ifname",
     .nListId = tervane::kUpstreamWanId,
     .apFields = {&C::mcast_upstream_wan, &C::mcast_upstream},
-    .bUserUpstreamKeepsDown = true,
+    .unKeptWhenChosen = NOTIFY_WAN_DOWN,  // a WAN that only went down
 };
 constexpr Removal kBridgeRemoval = {
     .bBridge = true,
     .pcParam = "bridge_connname",
     .nListId = tervane::kDownstreamId,
     .apFields = {&C::mcast_downstream, nullptr},
-    .bUserUpstreamKeepsDown = false,
+    .unKeptWhenChosen = 0,
 };
 
 void log_received(const Removal& xRemoval, uint32_t unId) {
@@ -88,11 +90,15 @@ void log_membership(const Removal& xRemoval, const char* pcName, bool bFound) {
   }
 }
 
-// True when the user's own upstream keeps a WAN that went down.
-bool user_upstream_stays(const SlRequest* pxReq, ObjList* pxList) {
+// True when this notification leaves the interface where it is because the
+// user chose an upstream (parameter 3).
+bool kept_for_the_user(const Removal& xRemoval, const SlRequest* pxReq, ObjList* pxList) {
+  if (pxReq->unNotifyId != xRemoval.unKeptWhenChosen) {
+    return false;
+  }
   char sUserUpstream[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
   tervane::read_value(pxList, tervane::kUpstreamId, sUserUpstream);
-  return pxReq->unNotifyId == NOTIFY_WAN_DOWN && tervane::user_chose_upstream(sUserUpstream);
+  return tervane::user_chose_upstream(sUserUpstream);
 }
 
 // Takes pcName out of sList, in the handed-back list and in the daemon's
@@ -104,7 +110,7 @@ Outcome apply_removal(const Removal& xRemoval, char (&sList)[TERVANE_VALUE_SIZE]
   McastConfig xCfg = {};
   const int32_t nRet = sl_mcastGetConfigFromDB(&xCfg);
   if (nRet != 0) {
-    return {Keep::HandBack, nRet};
+    return {ListFate::HandBack, nRet};
   }
   // The database still holds the old list; the new one reaches it only
   // through the handed-back list.
@@ -114,11 +120,11 @@ Outcome apply_removal(const Removal& xRemoval, char (&sList)[TERVANE_VALUE_SIZE]
     }
   }
   if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
-    return {Keep::HandBack, SL_STATUS_FAIL};
+    return {ListFate::HandBack, SL_STATUS_FAIL};
   }
   MCAST_DEBUG("MCAST >> Sending the Notification to daemon \n");
   sl_mcastSignalDaemon(SIGINT, &xCfg);
-  return {Keep::HandBack, SL_STATUS_OK};
+  return {ListFate::HandBack, SL_STATUS_OK};
 }
 
 Outcome remove(const Removal& xRemoval, const SlRequest* pxReq, ObjList* pxList) {
@@ -127,7 +133,7 @@ Outcome remove(const Removal& xRemoval, const SlRequest* pxReq, ObjList* pxList)
   const tervane::WantedParam axWanted[] = {{xRemoval.pcParam, sName}};
   tervane::take_params(pxReq->pxParamList, axWanted, tervane::kQuietWalk);
   if (tervane::read_mcast_object(pxList, tervane::ObjectRead::TopOnly) != 0) {
-    return {Keep::Free, SL_STATUS_OK};
+    return {ListFate::Free, SL_STATUS_OK};
   }
   char sList[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
   tervane::read_value(pxList, xRemoval.nListId, sList);
@@ -135,10 +141,10 @@ Outcome remove(const Removal& xRemoval, const SlRequest* pxReq, ObjList* pxList)
   const bool bFound = tervane::text_contains(sList, sName);
   log_membership(xRemoval, sName, bFound);
   if (!bFound) {
-    return {Keep::Free, SL_STATUS_OK};
+    return {ListFate::Free, SL_STATUS_OK};
   }
-  if (xRemoval.bUserUpstreamKeepsDown && user_upstream_stays(pxReq, pxList)) {
-    return {Keep::Free, SL_STATUS_OK};
+  if (kept_for_the_user(xRemoval, pxReq, pxList)) {
+    return {ListFate::Free, SL_STATUS_OK};
   }
   return apply_removal(xRemoval, sList, sName, pxList);
 }
@@ -153,18 +159,18 @@ Outcome dispatch(const SlRequest* pxReq, ObjList* pxList) {
       // the notification's: it hands the list back and answers 0.
       (void)sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
       (void)sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_USE_LIST);
-      return {Keep::HandBack, SL_STATUS_OK};
+      return {ListFate::HandBack, SL_STATUS_OK};
     case NOTIFY_DEFAULT_WAN_DOWN:
     case NOTIFY_WAN_UP:
     case NOTIFY_WAN_UP_OTHER:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_DOWN/NOTIFY_WAN_UP id:%d\n",
                   static_cast<int>(pxReq->unNotifyId));
       (void)sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_READ_OBJECT);
-      return {Keep::Free, SL_STATUS_OK};
+      return {ListFate::Free, SL_STATUS_OK};
     case NOTIFY_DEFAULT_WAN_CHANGE:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_CHANGE \n");
       (void)sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
-      return {Keep::HandBack, SL_STATUS_OK};
+      return {ListFate::HandBack, SL_STATUS_OK};
     case NOTIFY_WAN_DEL:
     case NOTIFY_WAN_DOWN:
     case NOTIFY_WAN_DEL_OTHER:
@@ -172,7 +178,7 @@ Outcome dispatch(const SlRequest* pxReq, ObjList* pxList) {
     case NOTIFY_BRIDGE_DEL:
       return remove(kBridgeRemoval, pxReq, pxList);
     default:
-      return {Keep::Free, SL_STATUS_OK};
+      return {ListFate::Free, SL_STATUS_OK};
   }
 }
 
@@ -186,7 +192,7 @@ extern "C" int32_t sl_mcast_notify(SlRequest* pxReq) noexcept {
     return SL_STATUS_FAIL;
   }
   const Outcome xOutcome = dispatch(pxReq, pxList);
-  if (xOutcome.eList == Keep::HandBack) {
+  if (xOutcome.eList == ListFate::HandBack) {
     pxReq->pxObjList = pxList;
   } else {
     tervane::free_list(pxList);

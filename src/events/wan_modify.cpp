@@ -18,7 +18,7 @@
 namespace {
 
 // True when the user has configured an upstream of their own: it stands.
-bool upstream_stands(ObjList* pxList) {
+bool user_upstream_stands(ObjList* pxList) {
   char sUserUpstream[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
   char sWanList[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
   tervane::read_value(pxList, tervane::kUpstreamId, sUserUpstream);
@@ -69,7 +69,7 @@ extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList)
   MCAST_DEBUG("MCAST >> Handle WAN modify event \n");
   char sConnIface[tervane::kKeepWanIface + 1] = "";
   char sNewIface[tervane::kKeepWanIface + 1] = "";
-  char sNewStatus[tervane::kKeepName + 1] = {tervane::kAbsent};
+  char sNewStatus[tervane::kKeepWanStatus + 1] = {tervane::kAbsent};
   const tervane::WantedParam axWanted[] = {
       {"conn_ifname", sConnIface},
       {"new_conn_ifname", sNewIface},
@@ -80,7 +80,7 @@ extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList)
   if (nRead != 0) {
     return nRead;
   }
-  if (upstream_stands(pxList)) {
+  if (user_upstream_stands(pxList)) {
     return SL_STATUS_OK;
   }
   const char* pcUpstream = choose_upstream(sNewIface, sConnIface);

@@ -58,13 +58,19 @@ constexpr ModifyRule ranged(int16_t nId, int32_t nMin, int32_t nMax, const char*
 constexpr ModifyRule snooping(int16_t nId, int32_t McastConfig::*pPair, const char* pcObject) {
   return {nId, Action::Snooping, 0, 0, nullptr, pPair, pcObject};
 }
+constexpr ModifyRule upstream(int16_t nId) {
+  return {nId, Action::Upstream, 0, 0, kBadText, nullptr, nullptr};
+}
+constexpr ModifyRule general_query(int16_t nId) {
+  return {nId, Action::GeneralQuery, 0, 0, nullptr, nullptr, nullptr};
+}
 
 using namespace tervane;  // the identifiers, beside the settings table
 
 constexpr std::array kRules = {
     text(kGrpEntriesId),
     text(kUpstreamId),
-    ModifyRule{kUpstreamWanId, Action::Upstream, 0, 0, kBadText, nullptr, nullptr},
+    upstream(kUpstreamWanId),
     text(kDownstreamId),
     ranged(kIgmpQueryRespIntervalId, 1, 125, kRespRange),
     ranged(kIgmpLastMemQueryIntervalId, 1, 3600, kIntervalRange),
@@ -74,7 +80,7 @@ constexpr std::array kRules = {
     ranged(kMldLastMemQueryIntervalId, 1, 3600, kIntervalRange),
     ranged(kMldLastMemQueryCountId, 1, 10, kCountRange),
     snooping(kMldSnoopingStatusId, &McastConfig::mcast_igmp_snooping_status, kIgmpObject),
-    ModifyRule{kGeneralQueryId, Action::GeneralQuery, 0, 0, nullptr, nullptr, nullptr},
+    general_query(kGeneralQueryId),
 };
 
 constexpr bool every_rule_has_a_setting() {
@@ -175,40 +181,47 @@ Step walk_request(const Walk& xWalk) {
   return Step::Next;
 }
 
+// The status of a walked request: the file written and the daemon
+// restarted, or the walk's own end.
+int32_t finish_walk(Step eStep, McastConfig& xCfg) {
+  switch (eStep) {
+    case Step::Next:
+      MCAST_DEBUG("MCAST >> Updating the /tmp/mcast.conf \n");
+      // A file that was not written must not be reported as applied.
+      if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
+        return SL_STATUS_FAIL;
+      }
+      sl_mcastSignalDaemon(SIGINT, &xCfg);
+      return SL_STATUS_OK;
+    case Step::GeneralQuery:
+      return SL_STATUS_OK;
+    case Step::AddFailed:
+      return SL_STATUS_ADD_OBJ_FAILED;
+    case Step::Rejected:
+      break;
+  }
+  return SL_STATUS_OUT_OF_RANGE;
+}
+
 }  // namespace
 
 extern "C" int32_t sl_mcast_modify(SlRequest* pxReq) noexcept {
   McastErrInfo xErr = {};
   MCAST_INFO("MCAST >> MODIFY function\n");
   McastConfig xCfg = {};
+  int32_t nStatus = SL_STATUS_OK;
   if (sl_mcastGetConfigFromDB(&xCfg) != 0) {
     MCAST_ERROR("GET Objlist from DB failed for Obj: %s\n", tervane::kMcastObject);
     xErr.nErrCode = SL_STATUS_DB_LOAD_FAILED;
   } else {
-    switch (walk_request({pxReq, &xCfg, &xErr})) {
-      case Step::Next:
-        MCAST_DEBUG("MCAST >> Updating the /tmp/mcast.conf \n");
-        // A file that was not written must not be reported as applied.
-        if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
-          pxReq->nStatus = SL_STATUS_FAIL;
-          return SL_STATUS_FAIL;
-        }
-        sl_mcastSignalDaemon(SIGINT, &xCfg);
-        pxReq->nStatus = SL_STATUS_OK;
-        return SL_STATUS_OK;
-      case Step::GeneralQuery:
-        pxReq->nStatus = SL_STATUS_OK;
-        return SL_STATUS_OK;
-      case Step::AddFailed:
-        pxReq->nStatus = SL_STATUS_ADD_OBJ_FAILED;
-        return SL_STATUS_ADD_OBJ_FAILED;
-      case Step::Rejected:
-        break;
-    }
+    nStatus = finish_walk(walk_request({pxReq, &xCfg, &xErr}), xCfg);
   }
-  // The status is the error code whatever the response's build gave: the
-  // request's list is kept whole or replaced whole either way.
-  (void)sl_mcastSetErrorResp(pxReq, &xErr);
-  pxReq->nStatus = xErr.nErrCode;
-  return xErr.nErrCode;
+  if (xErr.nErrCode != SL_STATUS_OK) {
+    // The status is the error code whatever the response's build gave: the
+    // request's list is kept whole or replaced whole either way.
+    (void)sl_mcastSetErrorResp(pxReq, &xErr);
+    nStatus = xErr.nErrCode;
+  }
+  pxReq->nStatus = nStatus;
+  return nStatus;
 }
