@@ -23,9 +23,12 @@
 #include <vector>
 
 #include "config/config.h"
+#include "daemon/daemon.h"
+#include "daemon/known_daemon.h"
 #include "log/log.h"
 #include "platform/platform.h"
 #include "sandbox/sandbox.h"
+#include "support/daemon.h"
 #include "support/framework.h"
 #include "support/lists.h"
 #include "support/operations.h"
@@ -187,6 +190,35 @@ void BM_Request(benchmark::State& xState, const testfw::Operation* pxOp) {
   }
 }
 
+// The general query with a daemon its pid file names, and after a start
+// whose daemon never came up (no program: the shell still answers 0) once
+// the search for it has ended: both cost the same, however many processes
+// run.
+void BM_GeneralQuery(benchmark::State& xState, bool bNamed) {
+  fresh_state();
+  const IdleCrowd xCrowd(xState.range(0));
+  tervane::forget_daemon();
+  if (bNamed) {
+    benchmark::DoNotOptimize(testfw::start_daemon());
+  } else {
+    sandbox::remove_path(sandbox::kDaemonPath);
+    McastConfig xOn = {};
+    xOn.mcast_igmp_snooping_status = 1;
+    sl_mcastSignalDaemon(SIGINT, &xOn);
+    usleep(static_cast<useconds_t>(tervane::kUnnamedSearchMs + 100) * 1000);
+  }
+  const testfw::Operation* pxQuery = nullptr;
+  for (const testfw::Operation& xOp : testfw::operations()) {
+    pxQuery = std::string(xOp.pcName) == "modify general query" ? &xOp : pxQuery;
+  }
+  for (auto _ : xState) {
+    benchmark::DoNotOptimize(
+        testfw::send(sl_mcast_handler, *pxQuery, [](const std::function<void()>& fn) { fn(); }));
+  }
+}
+BENCHMARK_CAPTURE(BM_GeneralQuery, named, true)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GeneralQuery, unnamed, false)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
 void register_requests() {
   for (const testfw::Operation& xOp : testfw::operations()) {
     const std::string sName = xOp.pcName;
@@ -216,14 +248,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     printf("\n%-40s %12s %8s\n", "request", "ns", "x floor");
+    // (BM_GeneralQuery/unnamed is shown beside BM_GeneralQuery/named.)
     for (const auto& [sName, dTime] : xTimes_) {
       // "NAME/IDLE": beside the floor with as many idle processes; the
       // restart rows, timed in microseconds, beside their own floor.
+      // The general query rows go beside each other: unnamed over named.
       const std::string sIdle = sName.substr(sName.rfind('/'));
-      const bool bRestart = sName.rfind("BM_Restart", 0) == 0;
-      const double dFloor = xTimes_[(bRestart ? "BM_RestartFloor" : "BM_Floor") + sIdle];
-      printf("%-40s %12.0f %8.2f\n", sName.c_str(), bRestart ? dTime * 1000 : dTime,
-             dTime / dFloor);
+      const bool bMicro = sName.rfind("BM_Restart", 0) == 0 || sName.rfind("BM_General", 0) == 0;
+      const std::string sFloor = sName.rfind("BM_General", 0) == 0 ? "BM_GeneralQuery/named" + sIdle
+                                 : sName.rfind("BM_Restart", 0) == 0 ? "BM_RestartFloor" + sIdle
+                                                                     : "BM_Floor" + sIdle;
+      const auto xFloor = xTimes_.find(sFloor);
+      printf("%-40s %12.0f %8.2f\n", sName.c_str(), bMicro ? dTime * 1000 : dTime,
+             xFloor == xTimes_.end() ? 0.0 : dTime / xFloor->second);
     }
   }
 
