@@ -29,6 +29,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORK = os.path.join(ROOT, "build", "mutate")
 EQUIVALENT = os.path.join(ROOT, "tests", "mutation", "equivalent.txt")
 SUITE_TIMEOUT_S = 120
+SLOW_TEST_S = 0.8
 
 
 # --- the operators ---------------------------------------------------------
@@ -281,10 +282,35 @@ class Worker:
         if r.returncode != 0:
             sys.exit("the unmutated tree fails its suite:\n" + r.stdout[-3000:])
 
-    def suite(self):
+    def ctest(self, *selection):
         return subprocess.run(["ctest", "--test-dir", self.build, "-j", str(self.test_jobs),
                                "--timeout", str(SUITE_TIMEOUT_S), "--stop-on-failure",
-                               "--output-on-failure"], capture_output=True, text=True)
+                               "--output-on-failure", *selection],
+                              capture_output=True, text=True)
+
+    def slow_tests(self):
+        """The tests the unmutated run found slower than a second, from
+        CTest's own record of their times."""
+        slow = []
+        try:
+            with open(os.path.join(self.build, "Testing", "Temporary", "CTestCostData.txt"),
+                      encoding="utf-8") as f:
+                for line in f:
+                    fields = line.split()
+                    if len(fields) == 3 and float(fields[2]) > SLOW_TEST_S:
+                        slow.append(re.escape(fields[0]))
+        except (OSError, ValueError):
+            pass
+        return slow
+
+    def suite(self):
+        """The fast tests first, where most mutants die, then the slow ones."""
+        slow = self.slow_tests()
+        if not slow:
+            return self.ctest()
+        pattern = "^(" + "|".join(slow) + ")$"
+        r = self.ctest("-E", pattern)
+        return r if r.returncode != 0 else self.ctest("-R", pattern)
 
     def judge(self, m, verbose=False):
         path = os.path.join(self.tree, m.path)

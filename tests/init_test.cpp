@@ -21,6 +21,7 @@ class InitTest : public testfw::SandboxTest {
   int32_t init() {
     SlRequest xReq = {};
     xReq.unOps = SL_OP_INIT;
+    xReq.nStatus = 99;  // what the framework left there: initialise writes its own
     handle(&xReq);
     return xReq.nStatus;
   }
