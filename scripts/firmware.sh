@@ -181,9 +181,9 @@ yocto_maps+=" -fdebug-prefix-map=$top/yocto=$dbgsrc"
 flags="$flags $yocto_maps" configure_library "$top/yocto"
 cmake --build "$top/yocto" >/dev/null
 dwarf=$(mips-linux-gnu-readelf --debug-dump=info "$top/yocto/src/libtervane.so.1.0.0" 2>/dev/null |
-  grep -E 'DW_AT_(comp_dir|name)' | head -n 40)
-echo "$dwarf" | grep -q "$dbgsrc" || fail "the DWARF does not name $dbgsrc: $dwarf"
-! echo "$dwarf" | grep -q "$PWD" || fail "the DWARF names the build machine's folder"
+  grep -E 'DW_AT_(comp_dir|name)')
+grep -q "comp_dir.*$dbgsrc" <<<"$dwarf" || fail "the DWARF does not name $dbgsrc"
+! grep -q "$PWD" <<<"$dwarf" || fail "the DWARF names the build machine's folder"
 echo "DWARF names $dbgsrc"
 
 echo "== the recipes' own options"
