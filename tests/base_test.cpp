@@ -90,10 +90,14 @@ struct Row {
 
 TEST(BaseLookup, FindsTheFirstRowOfAKey) {
   constexpr std::array kRows = {Row{1, "one"}, Row{2, "two"}, Row{2, "again"}, Row{3, "three"}};
-  EXPECT_STREQ(tervane::find_by(kRows, &Row::nKey, 1)->pcName, "one");
-  EXPECT_STREQ(tervane::find_by(kRows, &Row::nKey, 2)->pcName, "two");
-  EXPECT_STREQ(tervane::find_by(kRows, &Row::nKey, 3)->pcName, "three");
-  EXPECT_EQ(tervane::find_by(kRows, &Row::nKey, 4), nullptr);
+  const auto name_of = [&](int nKey) {
+    const Row* pxRow = tervane::find_by(kRows, &Row::nKey, nKey);
+    return std::string(pxRow != nullptr ? pxRow->pcName : "(none)");
+  };
+  EXPECT_EQ(name_of(1), "one");
+  EXPECT_EQ(name_of(2), "two");
+  EXPECT_EQ(name_of(3), "three");
+  EXPECT_EQ(name_of(4), "(none)");
 }
 
 TEST(BaseLookup, UniquenessSeesEveryPair) {
