@@ -20,6 +20,18 @@ unlicensed=$(git ls-files | grep -Ev '^(tests/fuzz/corpus/|abi/|LICENSES?|README
     head -n 2 "$file" | grep -q "$tag: Apache-2.0" || echo "$file"
   done)
 [ -z "$unlicensed" ] || { echo "no SPDX line: $unlicensed"; exit 1; }
+# The layers: base/ below everything; system/ and log/ on base/ and include/
+# alone; config/ on nothing above it. Only system/ calls the operating
+# system for the user id, the clock and sleeping.
+layer_fault() {  # folder, the folders its includes may name
+  git grep -n '#include "' -- "src/$1" | grep -Ev "#include \"($2)/" || true
+}
+faults=$(layer_fault base 'base|tervane'
+  layer_fault system 'base|system|tervane'
+  layer_fault log 'base|log|tervane'
+  layer_fault config 'base|system|log|config|platform|tervane')
+faults+=$(git grep -nE '\b(geteuid|clock_gettime|nanosleep)\(' -- src ':!src/system' || true)
+[ -z "$faults" ] || { echo "layering: $faults"; exit 1; }
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep '\.cpp$')

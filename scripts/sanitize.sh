@@ -21,5 +21,5 @@ cmake --build --preset debug
 for program in tervane_tests tervane_loaded_tests; do
   valgrind --vgdb=no --error-exitcode=1 --leak-check=full \
     --errors-for-leak-kinds=definite,indirect -q \
-    "build/debug/tests/$program" --gtest_filter=-SmallStack.* --gtest_brief=1
+    "build/debug/tests/$program" --gtest_filter=-SmallStack.*:SmallStackMeasure.* --gtest_brief=1
 done

@@ -57,6 +57,11 @@ bool g_bRefuseSpawns = false;
 
 extern "C" void scapi_test_fail_next_spawn(void) { g_bFailNextSpawn = true; }
 
+extern "C" void scapi_test_reset(void) {
+  g_bFailNextSpawn = false;
+  g_bRefuseSpawns = false;
+}
+
 extern "C" void scapi_test_refuse_spawns(bool bRefuse) { g_bRefuseSpawns = bRefuse; }
 
 extern "C" int32_t scapi_killAll(const char* pcName, int32_t nSignal) {

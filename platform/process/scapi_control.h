@@ -9,6 +9,8 @@ extern "C" {
 void scapi_test_fail_next_spawn(void);
 // Every scapi_spawn fails until called with false.
 void scapi_test_refuse_spawns(bool bRefuse);
+// Both knobs off: spawns run again.
+void scapi_test_reset(void);
 }
 
 #endif

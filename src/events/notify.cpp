@@ -46,9 +46,9 @@ struct Outcome {
 // their messages (log_received, log_membership).
 struct Removal {
   bool bBridge;
-  const char* pcParam;          // the parameter that names the interface
-  int16_t nListId;              // the list it leaves
-  Setting::Text apFields[2];    // the record's fields that hold that list, or null
+  const char* pcParam;        // the parameter that names the interface
+  int16_t nListId;            // the list it leaves
+  Setting::Text apFields[2];  // the record's fields that hold that list, or null
   uint32_t unKeptWhenChosen;  // a notification that leaves a user's chosen upstream alone, or 0
 };
 

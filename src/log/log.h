@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // The log gate: every message of the library passes here. The level is tested
 // before anything else, so a message that is off costs one comparison and
-// formats nothing. C++, for the library's own code.
+// formats nothing. C++, for the library's own code. The log calls the
+// operating system only for its sinks: syslog, and standard output with its
+// wall-clock time stamp; everything else goes through src/system/.
 #ifndef TERVANE_LOG_H
 #define TERVANE_LOG_H
 

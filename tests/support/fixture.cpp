@@ -8,6 +8,7 @@
 #include "journal.h"
 #include "log/log.h"
 #include "sandbox/sandbox.h"
+#include "scapi_control.h"
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "tervane/tervane.h"
@@ -23,7 +24,9 @@ void SandboxTest::SetUp() {
   db() = Database{};
   db().axObjects = default_objects();
   platform_journal_clear();
+  // Every knob of the stand-in platform back to normal.
   help_test_fail_allocation(0);
+  scapi_test_reset();
   nLiveAtStart_ = help_test_live();
   tervane::forget_daemon();
 }

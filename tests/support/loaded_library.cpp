@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "support/loaded_library.h"
 
+#include "help_control.h"
 #include "journal.h"
 #include "sandbox/sandbox.h"
+#include "scapi_control.h"
 #include "support/framework.h"
 
 namespace testfw {
@@ -11,6 +13,8 @@ namespace testfw {
 void LoadedLibraryTest::SetUp() {
   ASSERT_TRUE(sandbox::inside()) << "tests run only inside the sandbox";
   sandbox::reset();
+  help_test_fail_allocation(0);
+  scapi_test_reset();
   db() = Database{};
   db().axObjects = default_objects();
   platform_journal_clear();
