@@ -286,7 +286,7 @@ class Worker:
         return subprocess.run(["ctest", "--test-dir", self.build, "-j", str(self.test_jobs),
                                "--timeout", str(SUITE_TIMEOUT_S), "--stop-on-failure",
                                "--output-on-failure", *selection],
-                              capture_output=True, text=True)
+                              capture_output=True, encoding="utf-8", errors="replace")
 
     def slow_tests(self):
         """The tests the unmutated run found slower than a second, from
@@ -319,7 +319,9 @@ class Worker:
         with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(mutated))
         try:
-            r = subprocess.run(["ninja", "-C", self.build], capture_output=True, text=True)
+            # A mutant may print any bytes: the output is read as text come what may.
+            r = subprocess.run(["ninja", "-C", self.build], capture_output=True,
+                               encoding="utf-8", errors="replace")
             if r.returncode != 0:
                 return "not built", r.stdout[-2000:] if verbose else ""
             r = self.suite()
@@ -349,7 +351,11 @@ def run(selected, jobs, seconds=None, verbose=False):
         try:
             if deadline is not None and time.time() > deadline:
                 return m, "not run", ""
-            return (m,) + w.judge(m, verbose)
+            try:
+                return (m,) + w.judge(m, verbose)
+            except Exception as error:  # pylint: disable=broad-except
+                # Never silently lost: the run reports it as a survivor would be.
+                return m, "survived", "the judge failed: %r" % error
         finally:
             with lock:
                 free.append(w)
