@@ -357,6 +357,8 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
 // upstream WAN list; an empty name is in every list, and an absent one reads
 // as "0".
 TEST_F(NotifyTest, WanStatusRestartsOnlyForAnUpstreamWan) {
+  // As long as a value the list library holds can be: every character read.
+  const std::string kLongList = std::string(TERVANE_VALUE_SIZE - 5, 'x') + "ptm9";
   struct Case {
     const char* pcName;
     std::vector<std::pair<std::string, std::string>> axParams;
@@ -370,6 +372,8 @@ TEST_F(NotifyTest, WanStatusRestartsOnlyForAnUpstreamWan) {
       {"no name, a 0 in the list", {}, "eth0", true},
       {"no name, no 0 in the list", {}, "ethx,ptm1", false},
       {"the last of two names", {{"conn_ifname", "ptm0"}, {"conn_ifname", "nas9"}}, "ptm0", false},
+      {"the name ends a list of 1,023 characters", {{"conn_ifname", "ptm9"}}, kLongList.c_str(),
+       true},
   };
   for (const uint32_t unId : {3U, 73U, 100U}) {
     for (const Case& xCase : axCases) {

@@ -33,6 +33,8 @@ TEST_F(WanListTest, RemovesEveryEqualNameAndRebuildsTheList) {
       {"eth0,eth1,eth2", "eth2", "eth0,eth1"},
       {"eth0,eth1,eth2", "eth0", "eth1,eth2"},
       {"eth0", "eth0", ""},
+      {"a", "a", ""},
+      {"a", nullptr, "a"},
       {"eth0,eth1", "ppp0", "eth0,eth1"},
       {"eth1,eth0,eth1", "eth1", "eth0"},
       {"eth0,,eth1,", nullptr, "eth0,eth1"},
@@ -52,7 +54,7 @@ TEST_F(WanListTest, RemovesEveryEqualNameAndRebuildsTheList) {
     SCOPED_TRACE(xCase.sList + " minus " + (xCase.pcName ? xCase.pcName : "(null)"));
     char sBuf[1024] = {};
     xCase.sList.copy(sBuf, sizeof(sBuf) - 1);
-    EXPECT_EQ(sl_mcastUpdateWanList(sBuf, xCase.pcName), 0);
+    tervane::edit_list(sBuf, sizeof(sBuf), xCase.pcName);
     EXPECT_EQ(std::string(sBuf), xCase.sExpected);
   }
 }
@@ -62,7 +64,7 @@ TEST_F(WanListTest, FieldSizedListStaysInItsField) {
   std::string sList = std::string(100, 'a') + ",," + std::string(153, 'b');  // 255 characters
   sList.copy(xCfg.mcast_upstream, sizeof(xCfg.mcast_upstream) - 1);
   memset(xCfg.mcast_upstream_wan, 'Z', sizeof(xCfg.mcast_upstream_wan) - 1);
-  EXPECT_EQ(sl_mcastUpdateWanList(xCfg.mcast_upstream, nullptr), 0);
+  tervane::drop_empty_entries(xCfg.mcast_upstream);
   EXPECT_EQ(std::string(xCfg.mcast_upstream), std::string(100, 'a') + "," + std::string(153, 'b'));
   EXPECT_EQ(std::string(xCfg.mcast_upstream_wan), std::string(255, 'Z')) << "neighbour untouched";
 }
@@ -88,7 +90,7 @@ TEST_F(WanListTest, NullOrEmptyListIsLeftAloneWithoutTheSplitMessage) {
   ASSERT_NE(pvPage, MAP_FAILED);
   for (const bool bNull : {true, false}) {
     testfw::syslog_entries().clear();
-    EXPECT_EQ(sl_mcastUpdateWanList(bNull ? nullptr : static_cast<char*>(pvPage), "eth0"), 0);
+    tervane::edit_list(bNull ? nullptr : static_cast<char*>(pvPage), 4096, "eth0");
     const std::string sLog = testfw::syslog_text();
     EXPECT_NE(sLog.find("Entered the function to update the wan list"), std::string::npos);
     EXPECT_NE(sLog.find("sl_mcastReadBuffer"), std::string::npos);

@@ -59,6 +59,15 @@ ParamList* find_param(ObjList* pxList, int16_t nId) {
 
 }  // namespace
 
+// A call with other fixed arguments than the interface's would select some
+// other mode of the gateway's library: it is refused and counted.
+int32_t g_nMisuses = 0;
+bool fixed(bool bAsDocumented) {
+  g_nMisuses += bAsDocumented ? 0 : 1;
+  return bAsDocumented;
+}
+
+extern "C" int32_t help_test_misuses(void) { return g_nMisuses; }
 extern "C" void help_test_fail_allocation(uint32_t unNth) { g_unFailIn = unNth; }
 extern "C" uint32_t help_test_allocations(void) { return g_unAllocations; }
 extern "C" int32_t help_test_live(void) { return g_nLive; }
@@ -80,8 +89,8 @@ extern "C" void* help_calloc(size_t unCount, size_t unSize, const char* /*pcFile
 }
 
 extern "C" ObjList* help_addObjList(ObjList* pxList, const char* pcName, uint16_t unId,
-                                    uint32_t /*unArgA*/, uint32_t /*unArgB*/, uint32_t /*unArgC*/) {
-  if (pxList == nullptr) {
+                                    uint32_t unArgA, uint32_t unArgB, uint32_t unArgC) {
+  if (pxList == nullptr || !fixed(unArgA == 0 && unArgB == HELP_OBJ_LIST_ARG && unArgC == 0)) {
     return nullptr;
   }
   auto* pxStored = static_cast<StoredObj*>(help_calloc(1, sizeof(StoredObj), __FILE__, __LINE__));
@@ -100,8 +109,8 @@ extern "C" ObjList* help_addObjList(ObjList* pxList, const char* pcName, uint16_
 }
 
 extern "C" ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int16_t nId,
-                                        const char* pcValue, uint32_t /*unFlags*/) {
-  if (pxObj == nullptr) {
+                                        const char* pcValue, uint32_t unFlags) {
+  if (pxObj == nullptr || !fixed(unFlags == 0)) {
     return nullptr;
   }
   auto* pxParam = static_cast<ParamList*>(help_calloc(1, sizeof(ParamList), __FILE__, __LINE__));
@@ -120,9 +129,10 @@ extern "C" ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int1
   return pxParam;
 }
 
-extern "C" int32_t help_getValue(ObjList* pxList, uint32_t /*unArgA*/, uint32_t /*unArgB*/,
-                                 int16_t nId, char* pcBuf) {
-  if (pxList == nullptr || pcBuf == nullptr) {
+extern "C" int32_t help_getValue(ObjList* pxList, uint32_t unArgA, uint32_t unArgB, int16_t nId,
+                                 char* pcBuf) {
+  if (pxList == nullptr || pcBuf == nullptr ||
+      !fixed(unArgA == HELP_VALUE_ARG_A && unArgB == HELP_VALUE_ARG_B)) {
     return -1;
   }
   const ParamList* pxParam = find_param(pxList, nId);
@@ -133,9 +143,9 @@ extern "C" int32_t help_getValue(ObjList* pxList, uint32_t /*unArgA*/, uint32_t 
   return 0;
 }
 
-extern "C" int32_t help_setValue(ObjList* pxList, uint32_t /*unArgA*/, uint32_t /*unArgB*/,
-                                 int16_t nId, const char* pcText) {
-  if (pxList == nullptr) {
+extern "C" int32_t help_setValue(ObjList* pxList, uint32_t unArgA, uint32_t unArgB, int16_t nId,
+                                 const char* pcText) {
+  if (pxList == nullptr || !fixed(unArgA == HELP_VALUE_ARG_A && unArgB == HELP_VALUE_ARG_B)) {
     return -1;
   }
   ParamList* pxParam = find_param(pxList, nId);
@@ -146,8 +156,9 @@ extern "C" int32_t help_setValue(ObjList* pxList, uint32_t /*unArgA*/, uint32_t 
   return 0;
 }
 
-extern "C" int32_t help_delObj(ObjList* pxList, uint32_t /*unArgA*/, uint32_t unMode) {
-  if (pxList == nullptr || (unMode != HELP_DEL_MEMBERS && unMode != HELP_DEL_ALL)) {
+extern "C" int32_t help_delObj(ObjList* pxList, uint32_t unArgA, uint32_t unMode) {
+  if (pxList == nullptr || !fixed(unArgA == HELP_OBJ_LIST_ARG &&
+                                  (unMode == HELP_DEL_MEMBERS || unMode == HELP_DEL_ALL))) {
     return -1;
   }
   ObjList* pxObj = pxList->pxNext;
@@ -167,7 +178,7 @@ extern "C" int32_t help_delObj(ObjList* pxList, uint32_t /*unArgA*/, uint32_t un
 }
 
 extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA, ObjList* pxSource) {
-  if (pxTarget == nullptr || pxSource == nullptr) {
+  if (pxTarget == nullptr || pxSource == nullptr || !fixed(unArgA == HELP_OBJ_LIST_ARG)) {
     return -1;
   }
   if (pxSource->nErrCode != 0) {

@@ -14,6 +14,8 @@ void help_test_fail_allocation(uint32_t unNth);
 // Allocations made so far, and those not yet freed.
 uint32_t help_test_allocations(void);
 int32_t help_test_live(void);
+// Calls refused for fixed arguments other than the interface's.
+int32_t help_test_misuses(void);
 // The identifier help_addObjList was given for pxObj.
 uint16_t help_test_obj_id(const ObjList* pxObj);
 }

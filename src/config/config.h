@@ -25,14 +25,8 @@ bool daemon_wanted(const McastConfig& xCfg);
 }  // namespace tervane
 
 extern "C" {
-
 // Fills the fields of pxCfg whose identifiers the database answers with.
 int32_t sl_mcastGetConfigFromDB(McastConfig* pxCfg) noexcept;
-
-// As tervane::remove_from_list (or drop_empty_entries for a null pcName)
-// on a buffer of 1,024 bytes: at most 1,023 characters are read, 255 kept.
-// Always 0.
-int32_t sl_mcastUpdateWanList(char* pcList, const char* pcName) noexcept;
 }
 
 namespace tervane {
@@ -63,11 +57,5 @@ void drop_empty_entries(char (&sList)[N]) {
   edit_list(sList, N, nullptr);
 }
 }  // namespace tervane
-
-extern "C" {
-// As tervane::split_list on a buffer of 1,024 bytes: 0 when there is a list
-// to rebuild, -1 for a null or empty list.
-int32_t sl_mcastReadBuffer(const char* pcList, tervane::McastNameList* pxNames) noexcept;
-}
 
 #endif

@@ -74,15 +74,3 @@ void edit_list(char* pcList, size_t unCap, const char* pcName) {
 }
 
 }  // namespace tervane
-
-// The names the interface gives, over the two verbs: a caller's buffer is
-// taken to hold up to 1,023 characters, as the events' value buffers do.
-extern "C" int32_t sl_mcastReadBuffer(const char* pcList,
-                                      tervane::McastNameList* pxNames) noexcept {
-  return tervane::split_list(pcList, kListCap, pxNames) ? SL_STATUS_OK : SL_STATUS_FAIL;
-}
-
-extern "C" int32_t sl_mcastUpdateWanList(char* pcList, const char* pcName) noexcept {
-  tervane::edit_list(pcList, kListCap, pcName);
-  return SL_STATUS_OK;
-}

@@ -28,6 +28,7 @@ void SandboxTest::SetUp() {
   help_test_fail_allocation(0);
   scapi_test_reset();
   nLiveAtStart_ = help_test_live();
+  nMisusesAtStart_ = help_test_misuses();
   tervane::forget_daemon();
 }
 
@@ -53,6 +54,7 @@ void SandboxTest::TearDown() {
   if (bCheckLeaks_) {
     EXPECT_EQ(help_test_live(), nLiveAtStart_) << "object lists leaked";
   }
+  EXPECT_EQ(help_test_misuses(), nMisusesAtStart_) << "the list library called with other modes";
 }
 
 }  // namespace testfw

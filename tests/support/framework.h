@@ -52,6 +52,7 @@ class SandboxTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
   int32_t nLiveAtStart_ = 0;
+  int32_t nMisusesAtStart_ = 0;
   bool bCheckLeaks_ = true;
 };
 
