@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,21 @@ using testfw::daemon_journal;
 using testfw::daemon_pids;
 
 constexpr uid_t kOtherUser = 4321;
+
+// Forks children that end at once, until the pids that the next daemon start
+// takes (its shell's and its own) begin with cFirst.
+void advance_pids_to(char cFirst) {
+  for (int i = 0; i < 20000; ++i) {
+    const pid_t nChild = fork();
+    if (nChild == 0) {
+      _exit(0);
+    }
+    waitpid(nChild, nullptr, 0);
+    if (std::to_string(nChild + 1)[0] == cFirst && std::to_string(nChild + 4)[0] == cFirst) {
+      return;
+    }
+  }
+}
 
 McastConfig snooping_on() {
   McastConfig xCfg = {};
@@ -222,6 +238,56 @@ TEST_F(DaemonIdentityTest, AKilledDaemonsPidFileGoes) {
   signal_daemon(SIGINT, &xOff);
   EXPECT_EQ(daemon_pids(), "");
   EXPECT_FALSE(testfw::file_exists(sandbox::kPidPath));
+}
+
+// What the pid file says, read as "%d" reads it, decides alone whether a
+// daemon started beside the library after its one walk is ours: known, it
+// hears SIGHUP; not known, a second one is started and the file goes when
+// it is not ours alone.
+TEST_F(DaemonIdentityTest, ThePidFileIsReadAsPercentDReadsIt) {
+  struct Case {
+    const char* pcBefore;  // text before the pid
+    const char* pcAfter;   // text after it
+    bool bForeignOwner;
+    bool bKnown;
+    char cFirstDigit = 0;  // the daemon's pid starts with it, when set
+  };
+  const Case axCases[] = {
+      {"", "\n", false, true, '9'}, {"", "\n", false, true},       {" ", "", false, true},
+      {"\t", "", false, true},      {"\n\v\f\r", "", false, true}, {"+", "", false, true},
+      {"0", "", false, true},       {"", "x", false, true},        {"-", "", false, false},
+      {"x", "", false, false},      {"+-", "", false, false},      {"\x01", "", false, false},
+      {"", "\n", true, false},
+  };
+  const McastConfig xCfg = snooping_on();
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(testing::Message() << "[" << xCase.pcBefore << "PID" << xCase.pcAfter << "]"
+                                    << (xCase.bForeignOwner ? " of another user" : ""));
+    sandbox::reset();
+    tervane::forget_daemon();
+    signal_daemon(SIGUSR1, nullptr);  // the load's one walk: nothing runs
+    if (xCase.cFirstDigit != 0) {
+      advance_pids_to(xCase.cFirstDigit);
+    }
+    const pid_t nDaemon = testfw::start_daemon();
+    if (xCase.cFirstDigit != 0) {
+      ASSERT_EQ(std::to_string(nDaemon)[0], xCase.cFirstDigit);
+    }
+    ASSERT_GT(nDaemon, 0);
+    sandbox::remove_path(sandbox::kPidPath);
+    sandbox::write_file(sandbox::kPidPath,
+                        xCase.pcBefore + std::to_string(nDaemon) + xCase.pcAfter);
+    if (xCase.bForeignOwner) {
+      ASSERT_EQ(chown(sandbox::kPidPath, kOtherUser, kOtherUser), 0);
+    }
+    platform_journal_clear();
+    // Not through the fixture: an unknown daemon is left running beside the new one.
+    sl_mcastSignalDaemon(SIGHUP, &xCfg);
+    EXPECT_EQ(std::string(platform_journal_text()).find("scapi_spawn") == std::string::npos,
+              xCase.bKnown)
+        << platform_journal_text();
+    sandbox::reset();  // the daemon left beside the new one, when it was not known
+  }
 }
 
 // /proc is walked once per load, when nothing names a daemon; a daemon the
