@@ -27,6 +27,15 @@ foreach(option IN LISTS tervane_path_options)
   list(APPEND tervane_path_definitions "${option}=\"${path}\"")
 endforeach()
 
+# The command line ("COMMAND -b -c FILE &\n") and the file's temporary
+# name (FILE.XXXXXX) fit the library's 256-byte buffers.
+string(LENGTH "${TERVANE_DAEMON_COMMAND} -b -c ${TERVANE_CONF_PATH} &\n" command_length)
+string(LENGTH "${TERVANE_CONF_PATH}.XXXXXX" temp_length)
+if(command_length GREATER 255 OR temp_length GREATER 255)
+  message(FATAL_ERROR "TERVANE_DAEMON_COMMAND and TERVANE_CONF_PATH are too long for the "
+                      "daemon's command line (255 characters)")
+endif()
+
 # The tests' sandbox hides exactly the default paths.
 if(TERVANE_BUILD_TESTS OR TERVANE_BUILD_HOST)
   foreach(option default IN ZIP_LISTS tervane_path_options tervane_default_paths)

@@ -238,6 +238,19 @@ TEST_F(DaemonIdentityTest, AKilledDaemonsPidFileGoes) {
   signal_daemon(SIGINT, &xOff);
   EXPECT_EQ(daemon_pids(), "");
   EXPECT_FALSE(testfw::file_exists(sandbox::kPidPath));
+
+  // Another user's file naming the killed daemon is not the library's to
+  // remove then: it stays until a start clears the path.
+  signal_daemon(SIGINT, &xCfg);
+  const pid_t nDaemon = our_daemon_in_round_robin();
+  ASSERT_NE(nDaemon, 0);
+  sandbox::remove_path(sandbox::kPidPath);
+  sandbox::write_file(sandbox::kPidPath, std::to_string(nDaemon) + "\n");
+  ASSERT_EQ(chown(sandbox::kPidPath, kOtherUser, kOtherUser), 0);
+  signal_daemon(SIGINT, &xOff);
+  EXPECT_EQ(daemon_pids(), "");
+  EXPECT_EQ(sandbox::owner_of(nDaemon), static_cast<uid_t>(-1)) << "killed";
+  EXPECT_TRUE(testfw::file_exists(sandbox::kPidPath));
 }
 
 // What the pid file says, read as "%d" reads it, decides alone whether a
@@ -317,13 +330,31 @@ TEST_F(DaemonIdentityTest, TheSearchForAnUnnamedDaemonEnds) {
   signal_daemon(SIGINT, &xCfg);
   const int nAfterStart = testfw::proc_walks();
   signal_daemon(SIGUSR1, nullptr);
-  EXPECT_EQ(testfw::proc_walks(), nAfterStart + 1) << "still looked for";
+  signal_daemon(SIGUSR1, nullptr);
+  EXPECT_EQ(testfw::proc_walks(), nAfterStart + 2) << "still looked for, at each request";
   usleep(static_cast<useconds_t>(tervane::kUnnamedSearchMs) * 1000);
   const int nLater = testfw::proc_walks();
   for (int i = 0; i < 3; ++i) {
     signal_daemon(SIGUSR1, nullptr);
   }
   EXPECT_EQ(testfw::proc_walks(), nLater) << "the search ended after its bound";
+}
+
+// A start whose daemon names itself ends the search for an earlier one.
+TEST_F(DaemonIdentityTest, TheNextStartEndsTheSearch) {
+  sandbox::remove_path(sandbox::kDaemonPath);
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  sandbox::reset();  // the program is back
+  signal_daemon(SIGINT, &xCfg);
+  ASSERT_NE(our_daemon_in_round_robin(), 0);
+  const McastConfig xOff = {};
+  signal_daemon(SIGINT, &xOff);
+  const int nStopped = testfw::proc_walks();
+  signal_daemon(SIGUSR1, nullptr);
+  signal_daemon(SIGUSR1, nullptr);
+  EXPECT_EQ(testfw::proc_walks(), nStopped) << "no search after a named start";
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ constexpr const char* kMark = "/run/tervane-sandbox";
 constexpr const char* kBridgeScratch = "/run/tervane-bridge";
 constexpr const char* kBridgeDir = "/proc/sys/net/bridge";
 
+// The stand-in daemon's program, installed at the daemon's path by run()
+// and again by every reset (a test may take it away).
+std::string g_sDaemon;
+
 [[noreturn]] void fail(const char* pcWhat) {
   fprintf(stderr, "tervane sandbox: %s failed (%s); no private namespaces, nothing run\n", pcWhat,
           strerror(errno));
@@ -41,6 +45,15 @@ void must(bool bOk, const char* pcWhat) {
   if (!bOk) {
     fail(pcWhat);
   }
+}
+
+void install_daemon() {
+  unlink(kDaemonPath);
+  const int nFd = open(kDaemonPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+  must(nFd >= 0, kDaemonPath);
+  must(write(nFd, g_sDaemon.data(), g_sDaemon.size()) == static_cast<ssize_t>(g_sDaemon.size()),
+       kDaemonPath);
+  close(nFd);
 }
 
 void write_id_map(const char* pcPath, const char* pcText) {
@@ -169,11 +182,8 @@ void build(const char* pcDaemon) {
   must(mkdir("/opt/zandor", 0755) == 0 && mkdir("/opt/zandor/usr", 0755) == 0 &&
            mkdir("/opt/zandor/usr/sbin", 0755) == 0,
        "/opt/zandor/usr/sbin");
-  const int nFd = open(kDaemonPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
-  must(nFd >= 0, kDaemonPath);
-  must(write(nFd, sDaemon.data(), sDaemon.size()) == static_cast<ssize_t>(sDaemon.size()),
-       kDaemonPath);
-  close(nFd);
+  g_sDaemon = sDaemon;
+  install_daemon();
   bind_kept_paths(axKept);
   write_file(kMark, "1\n");
 }
@@ -276,6 +286,7 @@ void reset() {
   }
   std::filesystem::remove_all(kPidPath, xIgnored);
   write_switches();
+  install_daemon();
   // Daemons started from now on behave as the default one does.
   for (const mcastd::Knob& xKnob : mcastd::kKnobs) {
     unsetenv(xKnob.pcVariable);
