@@ -14,6 +14,7 @@
 #include "daemon/known_daemon.h"
 #include "log/log.h"
 #include "sandbox/sandbox.h"
+#include "support/daemon.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
 #include "support/operations.h"
@@ -211,6 +212,27 @@ TEST_F(LogSequenceTest, EveryOperationLogsItsLinesInOrder) {
     }
     EXPECT_EQ(asGot, xWant->second);
   }
+}
+
+// With a daemon there to hear it, the daemon control says what it sends.
+TEST_F(LogSequenceTest, ARestartOfARunningDaemonLogsItsSignal) {
+  fresh();
+  ASSERT_GT(testfw::start_daemon(), 0);
+  unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
+  testfw::syslog_entries().clear();
+  McastConfig xCfg = {};
+  xCfg.mcast_igmp_snooping_status = 1;
+  signal_daemon(SIGINT, &xCfg);
+  std::vector<std::string> asGot;
+  for (const testfw::SyslogEntry& xEntry : testfw::syslog_entries()) {
+    asGot.push_back(entry_of(xEntry));
+  }
+  const std::vector<std::string> asWant = {
+      "sl_mcastSignalDaemon 7: MCAST >> Received the signal :2 #### \n",
+      "sl_mcastSignalDaemon 7: MCAST >> Sending signal :2 ###\n",
+      "sl_mcastSignalDaemon 7: MCAST >> Re-Configuring the process #### \n",
+  };
+  EXPECT_EQ(asGot, asWant);
 }
 
 }  // namespace
