@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -178,6 +179,25 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
               xCase.bKilled)
         << sLog;
   }
+}
+
+// Waiting costs the machine little: the library sleeps between its looks at
+// a daemon slow to exit, instead of spinning.
+TEST_F(DaemonTest, AWaitSleepsBetweenItsLooks) {
+  testfw::set_daemon_knob("exit-delay", "400");
+  ASSERT_GT(testfw::start_daemon(), 0);
+  const McastConfig xOff = {};
+  rusage xBefore = {};
+  rusage xAfter = {};
+  getrusage(RUSAGE_SELF, &xBefore);
+  const double dSeconds = seconds_of([&] { signal_daemon(SIGINT, &xOff); });
+  getrusage(RUSAGE_SELF, &xAfter);
+  const auto cpu_ms = [](const rusage& x) {
+    return static_cast<double>(x.ru_utime.tv_sec + x.ru_stime.tv_sec) * 1000.0 +
+           static_cast<double>(x.ru_utime.tv_usec + x.ru_stime.tv_usec) / 1000.0;
+  };
+  EXPECT_GE(dSeconds, 0.35) << "the daemon took its time to exit";
+  EXPECT_LT(cpu_ms(xAfter) - cpu_ms(xBefore), 100.0) << "spent on the CPU while waiting";
 }
 
 // Restart after restart, with daemons that take up to 300 ms to write their

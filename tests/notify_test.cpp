@@ -279,6 +279,11 @@ TEST_F(NotifyTest, DefaultWanChangeMakesTheNewWanUpstream) {
        "nas0",
        false},
       {"status U", {{"new_conn_ifname", "nas0"}, {"new_wanstatus", "U"}}, "", "nas0", false},
+      {"a one-letter new name",
+       {{"new_conn_ifname", "a"}, {"conn_ifname", "eth4"}},
+       "",
+       "a",
+       false},
       {"no names at all: an empty upstream", {{"new_wanstatus", "Up"}}, "", "", false},
       {"status absent", {{"new_conn_ifname", "nas0"}}, "", "nas0", false},
       {"no new name: conn_ifname at boot-up",
@@ -372,7 +377,9 @@ TEST_F(NotifyTest, WanStatusRestartsOnlyForAnUpstreamWan) {
       {"no name, a 0 in the list", {}, "eth0", true},
       {"no name, no 0 in the list", {}, "ethx,ptm1", false},
       {"the last of two names", {{"conn_ifname", "ptm0"}, {"conn_ifname", "nas9"}}, "ptm0", false},
-      {"the name ends a list of 1,023 characters", {{"conn_ifname", "ptm9"}}, kLongList.c_str(),
+      {"the name ends a list of 1,023 characters",
+       {{"conn_ifname", "ptm9"}},
+       kLongList.c_str(),
        true},
   };
   for (const uint32_t unId : {3U, 73U, 100U}) {
@@ -423,6 +430,44 @@ TEST_F(NotifyTest, DefaultWanUpRunsTheStatusHandlerAfterAFailedRead) {
       EXPECT_EQ(testfw::db().nReads, 1);
     }
   }
+}
+
+// Each handler keeps a value up to its own length (63 characters for the
+// status change's connection, 255 for a removed name, 1,023 for the WAN
+// modify's names) and cuts the rest.
+TEST_F(NotifyTest, EachHandlerKeepsItsLongestValue) {
+  const std::string s63(63, 'x');
+  struct StatusCase {
+    std::string sWanList;
+    bool bRestart;
+  };
+  // A 64-character name, kept as its first 63: in the list only when they are.
+  for (const StatusCase& xCase :
+       {StatusCase{s63 + "z", true}, StatusCase{s63.substr(1) + "z", false}}) {
+    SCOPED_TRACE("status change, list of " + std::to_string(xCase.sWanList.size()));
+    sandbox::reset();
+    testfw::set_stored(4, xCase.sWanList);
+    const pid_t nOld = running_daemon();
+    platform_journal_clear();
+    notify(3, {{"conn_ifname", s63 + "y"}});
+    EXPECT_EQ(journal().find("scapi_killAll mcastd 2 ") != std::string::npos, xCase.bRestart)
+        << journal();
+    EXPECT_EQ(xCase.bRestart, testfw::daemon_pids() != std::to_string(nOld));
+  }
+
+  // A 256-character name, kept as its first 255, which is the list's one entry.
+  sandbox::reset();
+  const std::string s255(255, 'r');
+  testfw::set_stored(4, s255);
+  const Outcome xRemoved = notify(58, {{"conn_ifname", s255 + "s"}});
+  EXPECT_EQ(xRemoved.sWanList, "") << "the entry equal to the kept name went";
+
+  // A 1,024-character new name, kept as its first 1,023, goes back whole.
+  sandbox::reset();
+  testfw::set_stored(3, "");
+  const std::string s1023(1023, 'n');
+  const Outcome xNew = notify(89, {{"new_conn_ifname", s1023 + "m"}});
+  EXPECT_EQ(xNew.sWanList, s1023);
 }
 
 }  // namespace
