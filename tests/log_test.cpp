@@ -8,7 +8,11 @@
 #include "log/log.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -143,6 +147,41 @@ TEST_F(LogTest, BothSinksGetTheMessageSyslogFirst) {
             std::string::npos);
   EXPECT_NE(sOut.find("[ERROR] libtervane{sl_mcastSetParamToConf, "), std::string::npos);
   EXPECT_NE(sOut.find("}:MCAST >> Failed to open file :/tmp/mcast.conf  \n"), std::string::npos);
+}
+
+// Each standard-output line reaches the descriptor at once: a framework that
+// logs to a file or a pipe sees it before the next request.
+TEST_F(LogTest, StandardOutputIsFlushedAfterEveryLine) {
+  (void)fflush(stdout);
+  char sPath[] = "/run/flush-XXXXXX";
+  const int nFile = mkstemp(sPath);
+  ASSERT_GE(nFile, 0);
+  unlink(sPath);
+  const int nSaved = dup(1);
+  dup2(nFile, 1);
+  unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
+  unlibtervaneLogType = TERVANE_SINK_STDOUT;
+  sl_mcastLogWrite(TERVANE_LOG_ERROR, "libtervane{%s, %d}:flushed\n", "test", 1);
+  struct stat xStat = {};
+  fstat(nFile, &xStat);  // what reached the file, before anyone else flushes
+  dup2(nSaved, 1);
+  close(nSaved);
+  close(nFile);
+  EXPECT_GT(xStat.st_size, 0);
+}
+
+// A level the log does not know writes nothing, to either sink.
+TEST_F(LogTest, AnUnknownLevelWritesNothing) {
+  unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
+  unlibtervaneLogType = TERVANE_SINK_SYSLOG | TERVANE_SINK_STDOUT;
+  testfw::syslog_entries().clear();
+  const std::string sOut = testfw::capture_stdout([] {
+    for (const uint16_t unLevel : std::initializer_list<uint16_t>{0, 1, 4, 5, 8}) {
+      sl_mcastLogWrite(unLevel, "libtervane{%s, %d}:odd\n", "test", 1);
+    }
+  });
+  EXPECT_EQ(sOut, "");
+  EXPECT_TRUE(testfw::syslog_entries().empty());
 }
 
 }  // namespace

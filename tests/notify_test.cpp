@@ -398,6 +398,9 @@ TEST_F(NotifyTest, WanStatusRestartsOnlyForAnUpstreamWan) {
       } else {
         EXPECT_EQ(journal().find("scapi_"), std::string::npos) << journal();
         EXPECT_EQ(testfw::daemon_pids(), std::to_string(nOld));
+        EXPECT_NE(testfw::syslog_text().find(" is not Found  ... IGNORING ...\n"),
+                  std::string::npos)
+            << testfw::syslog_text();
       }
     }
   }
