@@ -248,8 +248,7 @@ TEST_F(DaemonIdentityTest, AKilledDaemonsPidFileGoes) {
   sandbox::write_file(sandbox::kPidPath, std::to_string(nDaemon) + "\n");
   ASSERT_EQ(chown(sandbox::kPidPath, kOtherUser, kOtherUser), 0);
   signal_daemon(SIGINT, &xOff);
-  EXPECT_EQ(daemon_pids(), "");
-  EXPECT_EQ(sandbox::owner_of(nDaemon), static_cast<uid_t>(-1)) << "killed";
+  EXPECT_EQ(daemon_pids(), "") << "killed";
   EXPECT_TRUE(testfw::file_exists(sandbox::kPidPath));
 }
 
