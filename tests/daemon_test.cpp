@@ -9,12 +9,15 @@
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "daemon/known_daemon.h"
@@ -375,6 +378,45 @@ TEST_F(DaemonTest, FifoAtThePidPathIsRemovedNeverOpened) {
                 "pid file\n"),
             std::string::npos)
       << testfw::syslog_text();
+}
+
+// A link or a socket at the pid path goes before a start, each named in its
+// ERROR line, and the new daemon writes its own pid file.
+TEST_F(DaemonTest, LinksAndSocketsAtThePidPathAreRemoved) {
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  struct Case {
+    const char* pcKind;
+    std::function<void()> fnPlant;
+  };
+  const Case axCases[] = {
+      {"link", [] { ASSERT_EQ(symlink("/run/elsewhere", sandbox::kPidPath), 0); }},
+      {"socket",
+       [] {
+         const int nSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un xAddr = {};
+         xAddr.sun_family = AF_UNIX;
+         snprintf(xAddr.sun_path, sizeof(xAddr.sun_path), "%s", sandbox::kPidPath);
+         ASSERT_EQ(bind(nSocket, reinterpret_cast<const sockaddr*>(&xAddr), sizeof(xAddr)), 0);
+         close(nSocket);
+       }},
+  };
+  const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcKind);
+    sandbox::reset();
+    testfw::syslog_entries().clear();
+    xCase.fnPlant();
+    signal_daemon(SIGINT, &xCfg);
+    const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
+    ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
+    EXPECT_EQ(testfw::policy_of(anPids[0]), SCHED_RR);
+    EXPECT_NE(testfw::syslog_text().find(std::string("}:MCAST >> Removed a ") + xCase.pcKind +
+                                         " at /var/run/mcastd.pid so that mcastd can write its "
+                                         "pid file\n"),
+              std::string::npos)
+        << testfw::syslog_text();
+    EXPECT_FALSE(testfw::file_exists("/run/elsewhere")) << "never written through";
+  }
 }
 
 // A process of another user that takes the name mcastd while the library
