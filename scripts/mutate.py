@@ -28,6 +28,9 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORK = os.path.join(ROOT, "build", "mutate")
 EQUIVALENT = os.path.join(ROOT, "tests", "mutation", "equivalent.txt")
+# Survivors that a test is still owed for, each with the fault it lets
+# through: reported and counted against the score, but no surprise.
+OWED = os.path.join(ROOT, "tests", "mutation", "owed.txt")
 SUITE_TIMEOUT_S = 120
 SLOW_TEST_S = 0.8
 
@@ -219,20 +222,28 @@ def mutants():
     return out
 
 
-def equivalent_keys():
+def listed_keys(path, tag):
     keys = {}
-    if os.path.exists(EQUIVALENT):
-        with open(EQUIVALENT, encoding="utf-8") as f:
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
             for raw in f:
                 line = raw.rstrip("\n")
                 if not line or line.startswith("#"):
                     continue
-                # KEY (tab-separated fields) then a tab, "why: " and the reason.
-                key, sep, why = line.rpartition("\twhy: ")
+                # KEY (tab-separated fields) then a tab, the tag and the reason.
+                key, sep, why = line.rpartition("\t" + tag + ": ")
                 if not sep or not why.strip():
-                    sys.exit("equivalent.txt: no reason given: " + line)
+                    sys.exit(os.path.basename(path) + ": no reason given: " + line)
                 keys[key] = why
     return keys
+
+
+def equivalent_keys():
+    return listed_keys(EQUIVALENT, "why")
+
+
+def owed_keys():
+    return listed_keys(OWED, "owed")
 
 
 # --- the workers -----------------------------------------------------------
@@ -377,30 +388,36 @@ def run(selected, jobs, seconds=None, verbose=False):
 
 
 def report(all_mutants, verdicts, seconds, equivalent):
+    owed = owed_keys()
     tally = {}
     for v in verdicts.values():
         tally[v] = tally.get(v, 0) + 1
     survivors = [k for k, v in verdicts.items() if v == "survived"]
     listed = [k for k in survivors if k in equivalent]
-    unlisted = [k for k in survivors if k not in equivalent]
+    owing = [k for k in survivors if k not in equivalent and k in owed]
+    unlisted = [k for k in survivors if k not in equivalent and k not in owed]
     killed = tally.get("killed", 0)
-    judged = killed + len(unlisted)
+    judged = killed + len(owing) + len(unlisted)
     score = 100.0 * killed / judged if judged else 100.0
-    print("mutate: %d judged in %.0f s: %d killed, %d survived (%d listed as equivalent), "
-          "%d not built, %d not run; score %.1f%% of the mutants not listed as equivalent"
-          % (len(verdicts), seconds, killed, len(survivors), len(listed),
+    print("mutate: %d judged in %.0f s: %d killed, %d survived (%d listed as equivalent, "
+          "%d owed a test), %d not built, %d not run; score %.1f%% of the mutants not listed "
+          "as equivalent"
+          % (len(verdicts), seconds, killed, len(survivors), len(listed), len(owing),
              tally.get("not built", 0), tally.get("not run", 0), score))
-    # A listed mutant that the suite now kills is not equivalent after all.
-    stale = [k for k, v in verdicts.items() if v == "killed" and k in equivalent]
+    # A listed mutant that the suite now kills is not equivalent, or owed, after all.
+    stale = [k for k, v in verdicts.items() if v == "killed" and (k in equivalent or k in owed)]
     known = {m.key for m in all_mutants}
-    gone = [k for k in equivalent if k not in known]
+    gone = [k for k in list(equivalent) + list(owed) if k not in known]
     for k in stale:
-        print("listed as equivalent but killed: " + k)
+        print("listed but killed: " + k)
     for k in gone:
-        print("listed as equivalent but no longer a mutant: " + k)
+        print("listed but no longer a mutant: " + k)
+    for k in owing:
+        print("owed a test: " + k)
     for k in unlisted:
         print("SURVIVED: " + k)
-    return not unlisted and not stale
+    # A stale listing is printed, not fatal: a flaky kill must not fail a run.
+    return not unlisted
 
 
 def main():

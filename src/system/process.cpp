@@ -101,17 +101,17 @@ bool first_numbers_are(std::string_view svField, int64_t nWant) {
   return true;
 }
 
-// Named svName, live, its thread group's leader, and real, effective and
-// saved user ids all the library's user.
-bool is_own_status(Status xStatus, int32_t nPid, std::string_view svName) {
+}  // namespace
+
+bool status_is_own(std::string_view svStatus, int32_t nPid, std::string_view svName,
+                   uid_t nUser) {
+  const Status xStatus{svStatus};
   const std::string_view svState = xStatus.field("State");
   const bool bLive = !svState.empty() && svState.front() != 'Z' && svState.front() != 'X';
   return bLive && xStatus.field("Name") == svName &&
          first_numbers_are<1>(xStatus.field("Tgid"), nPid) &&
-         first_numbers_are<3>(xStatus.field("Uid"), static_cast<int64_t>(geteuid()));
+         first_numbers_are<3>(xStatus.field("Uid"), static_cast<int64_t>(nUser));
 }
-
-}  // namespace
 
 uid_t own_user() { return geteuid(); }
 
@@ -131,7 +131,7 @@ bool is_own_process(int32_t nPid, const char* pcName) {
   if (nLen <= 0) {
     return false;
   }
-  return is_own_status({{sStatus, static_cast<size_t>(nLen)}}, nPid, pcName);
+  return status_is_own({sStatus, static_cast<size_t>(nLen)}, nPid, pcName, geteuid());
 }
 
 // getdents64 into a stack buffer: readdir's DIR lives on the heap.

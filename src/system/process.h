@@ -10,6 +10,8 @@
 #include <stdint.h>
 #include <sys/types.h>
 
+#include <string_view>
+
 namespace tervane::sys {
 
 // The library's own user: the effective user of the process it runs in.
@@ -20,6 +22,11 @@ namespace tervane::sys {
 // library's own user: a thread, a setuid program or another user's process
 // of that name is none of ours. One bounded read of /proc/PID/status.
 [[nodiscard]] bool is_own_process(int32_t nPid, const char* pcName);
+
+// The same test on a status text as /proc/PID/status gives it: nUser is the
+// library's user.
+[[nodiscard]] bool status_is_own(std::string_view svStatus, int32_t nPid, std::string_view svName,
+                                 uid_t nUser);
 
 // A process that is_own_process accepts, other than nExcept, or 0. Walks
 // /proc.
