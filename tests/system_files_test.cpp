@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
+// What the library asks of the file system, each call on its own: what sits
+// at a path, a bounded read of nothing but a regular file, a file replaced
+// whole, a switch written. In the sandbox's private /run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "sandbox/sandbox.h"
+#include "support/daemon.h"
+#include "support/framework.h"
+#include "system/files.h"
+
+namespace {
+
+using tervane::sys::PathInfo;
+
+constexpr const char* kAt = "/run/files-test";
+
+class SystemFilesTest : public testfw::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    sandbox::remove_path(kAt);
+  }
+  void TearDown() override {
+    sandbox::remove_path(kAt);
+    sandbox::remove_path("/run/files-test-2");
+    SandboxTest::TearDown();
+  }
+};
+
+TEST_F(SystemFilesTest, LookAtNamesWhatSitsThere) {
+  struct Case {
+    const char* pcKind;
+    PathInfo::Kind eKind;
+    std::function<void()> fnMake;
+    unsigned long unLinks;
+  };
+  const Case axCases[] = {
+      {"nothing", PathInfo::None, [] {}, 0},
+      {"file", PathInfo::Regular, [] { sandbox::write_file(kAt, "x"); }, 1},
+      {"file", PathInfo::Regular,
+       [] {
+         sandbox::write_file(kAt, "x");
+         ASSERT_EQ(link(kAt, "/run/files-test-2"), 0);
+       },
+       2},
+      {"directory", PathInfo::Directory, [] { ASSERT_EQ(mkdir(kAt, 0755), 0); }, 2},
+      {"FIFO", PathInfo::Other, [] { ASSERT_EQ(mkfifo(kAt, 0644), 0); }, 1},
+      {"link", PathInfo::Other, [] { ASSERT_EQ(symlink("/run/elsewhere", kAt), 0); }, 1},
+      {"socket", PathInfo::Other,
+       [] {
+         const int nSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un xAddr = {};
+         xAddr.sun_family = AF_UNIX;
+         snprintf(xAddr.sun_path, sizeof(xAddr.sun_path), "%s", kAt);
+         ASSERT_EQ(bind(nSocket, reinterpret_cast<const sockaddr*>(&xAddr), sizeof(xAddr)), 0);
+         close(nSocket);
+       },
+       1},
+      {"device", PathInfo::Other, [] { ASSERT_EQ(mknod(kAt, S_IFCHR | 0600, makedev(1, 3)), 0); },
+       1},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcKind);
+    sandbox::remove_path(kAt);
+    sandbox::remove_path("/run/files-test-2");
+    xCase.fnMake();
+    const PathInfo xAt = tervane::sys::look_at(kAt);
+    EXPECT_EQ(xAt.eKind, xCase.eKind);
+    EXPECT_STREQ(xAt.pcKind, xCase.pcKind);
+    EXPECT_EQ(xAt.unLinks, xCase.unLinks);
+    EXPECT_EQ(xAt.nOwner, xCase.eKind == PathInfo::None ? 0U : geteuid());
+  }
+}
+
+TEST_F(SystemFilesTest, ReadRegularReadsARegularFileAndNothingElse) {
+  char sBuf[8];
+  PathInfo xOpened = {};
+  // A regular file, cut to the buffer, the cut ended with a NUL.
+  sandbox::write_file(kAt, "123456789");
+  ASSERT_TRUE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+  EXPECT_STREQ(sBuf, "1234567");
+  EXPECT_EQ(xOpened.eKind, PathInfo::Regular);
+  EXPECT_EQ(xOpened.nOwner, geteuid());
+  EXPECT_EQ(xOpened.unLinks, 1U);
+  // An empty file reads as empty, and is read.
+  sandbox::write_file(kAt, "");
+  memset(sBuf, 'x', sizeof(sBuf));
+  ASSERT_TRUE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+  EXPECT_STREQ(sBuf, "");
+  // A second name is seen as one.
+  sandbox::write_file(kAt, "42\n");
+  ASSERT_EQ(link(kAt, "/run/files-test-2"), 0);
+  ASSERT_TRUE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+  EXPECT_STREQ(sBuf, "42\n");
+  EXPECT_EQ(xOpened.unLinks, 2U);
+  // Nothing else is opened: each is refused, its buffer left empty.
+  const std::function<void()> axOthers[] = {
+      [] {},
+      [] { ASSERT_EQ(mkdir(kAt, 0755), 0); },
+      [] { ASSERT_EQ(mkfifo(kAt, 0644), 0); },
+      [] {
+        sandbox::write_file("/run/files-test-2", "7\n");
+        ASSERT_EQ(symlink("/run/files-test-2", kAt), 0);
+      },
+  };
+  for (const auto& fnMake : axOthers) {
+    sandbox::remove_path(kAt);
+    sandbox::remove_path("/run/files-test-2");
+    fnMake();
+    memset(sBuf, 'x', sizeof(sBuf));
+    EXPECT_FALSE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+    EXPECT_EQ(sBuf[0], '\0');
+  }
+}
+
+TEST_F(SystemFilesTest, AFileIsReplacedWholeOrNotAtAll) {
+  using tervane::sys::Replaced;
+  EXPECT_EQ(tervane::sys::replace_file(kAt, "x"), Replaced::Done) << "a one-byte file";
+  EXPECT_EQ(testfw::file_text(kAt), "x");
+  EXPECT_EQ(tervane::sys::replace_file(kAt, "new\ntext\n"), Replaced::Done);
+  EXPECT_EQ(testfw::file_text(kAt), "new\ntext\n");
+  struct stat xStat = {};
+  ASSERT_EQ(stat(kAt, &xStat), 0);
+  EXPECT_EQ(xStat.st_mode & 0777, 0644U);
+  EXPECT_EQ(tervane::sys::replace_file("/run/no-such-folder/file", "x"), Replaced::NotCreated);
+}
+
+TEST_F(SystemFilesTest, ASwitchIsWrittenInOneGo) {
+  EXPECT_TRUE(tervane::sys::write_switch(kAt, " 1\n"));
+  EXPECT_EQ(testfw::file_text(kAt), " 1\n");
+  EXPECT_TRUE(tervane::sys::write_switch(kAt, "0"));
+  EXPECT_EQ(testfw::file_text(kAt), "0");
+  struct stat xStat = {};
+  ASSERT_EQ(stat(kAt, &xStat), 0);
+  EXPECT_EQ(xStat.st_mode & 0777, 0644U);
+  EXPECT_FALSE(tervane::sys::write_switch("/run/no-such-folder/switch", "1"));
+  EXPECT_TRUE(tervane::sys::remove_path(kAt));
+  EXPECT_FALSE(tervane::sys::remove_path(kAt));
+}
+
+}  // namespace
