@@ -59,6 +59,15 @@ ParamList* find_param(ObjList* pxList, int16_t nId) {
 
 }  // namespace
 
+// The list library's own numbers for its modes, as its interface documents
+// them: spelt here, not taken from the library's header, so that a library
+// passing other numbers is seen to.
+constexpr uint32_t kListArg = 4;    // help_addObjList's fifth, help_delObj's second, ...
+constexpr uint32_t kValueArgA = 1;  // help_getValue's and help_setValue's second
+constexpr uint32_t kValueArgB = 0;  // and third
+constexpr uint32_t kDelMembers = 2;
+constexpr uint32_t kDelAll = 3;
+
 // A call with other fixed arguments than the interface's would select some
 // other mode of the gateway's library: it is refused and counted.
 int32_t g_nMisuses = 0;
@@ -90,7 +99,7 @@ extern "C" void* help_calloc(size_t unCount, size_t unSize, const char* /*pcFile
 
 extern "C" ObjList* help_addObjList(ObjList* pxList, const char* pcName, uint16_t unId,
                                     uint32_t unArgA, uint32_t unArgB, uint32_t unArgC) {
-  if (pxList == nullptr || !fixed(unArgA == 0 && unArgB == HELP_OBJ_LIST_ARG && unArgC == 0)) {
+  if (pxList == nullptr || !fixed(unArgA == 0 && unArgB == kListArg && unArgC == 0)) {
     return nullptr;
   }
   auto* pxStored = static_cast<StoredObj*>(help_calloc(1, sizeof(StoredObj), __FILE__, __LINE__));
@@ -132,7 +141,7 @@ extern "C" ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int1
 extern "C" int32_t help_getValue(ObjList* pxList, uint32_t unArgA, uint32_t unArgB, int16_t nId,
                                  char* pcBuf) {
   if (pxList == nullptr || pcBuf == nullptr ||
-      !fixed(unArgA == HELP_VALUE_ARG_A && unArgB == HELP_VALUE_ARG_B)) {
+      !fixed(unArgA == kValueArgA && unArgB == kValueArgB)) {
     return -1;
   }
   const ParamList* pxParam = find_param(pxList, nId);
@@ -145,7 +154,7 @@ extern "C" int32_t help_getValue(ObjList* pxList, uint32_t unArgA, uint32_t unAr
 
 extern "C" int32_t help_setValue(ObjList* pxList, uint32_t unArgA, uint32_t unArgB, int16_t nId,
                                  const char* pcText) {
-  if (pxList == nullptr || !fixed(unArgA == HELP_VALUE_ARG_A && unArgB == HELP_VALUE_ARG_B)) {
+  if (pxList == nullptr || !fixed(unArgA == kValueArgA && unArgB == kValueArgB)) {
     return -1;
   }
   ParamList* pxParam = find_param(pxList, nId);
@@ -157,8 +166,8 @@ extern "C" int32_t help_setValue(ObjList* pxList, uint32_t unArgA, uint32_t unAr
 }
 
 extern "C" int32_t help_delObj(ObjList* pxList, uint32_t unArgA, uint32_t unMode) {
-  if (pxList == nullptr || !fixed(unArgA == HELP_OBJ_LIST_ARG &&
-                                  (unMode == HELP_DEL_MEMBERS || unMode == HELP_DEL_ALL))) {
+  if (pxList == nullptr ||
+      !fixed(unArgA == kListArg && (unMode == kDelMembers || unMode == kDelAll))) {
     return -1;
   }
   ObjList* pxObj = pxList->pxNext;
@@ -170,7 +179,7 @@ extern "C" int32_t help_delObj(ObjList* pxList, uint32_t unArgA, uint32_t unMode
   }
   pxList->pxNext = pxList;
   pxList->pxPrev = pxList;
-  if (unMode == HELP_DEL_ALL) {
+  if (unMode == kDelAll) {
     free_params(pxList);
     release(pxList);
   }
@@ -178,7 +187,7 @@ extern "C" int32_t help_delObj(ObjList* pxList, uint32_t unArgA, uint32_t unMode
 }
 
 extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA, ObjList* pxSource) {
-  if (pxTarget == nullptr || pxSource == nullptr || !fixed(unArgA == HELP_OBJ_LIST_ARG)) {
+  if (pxTarget == nullptr || pxSource == nullptr || !fixed(unArgA == kListArg)) {
     return -1;
   }
   if (pxSource->nErrCode != 0) {
