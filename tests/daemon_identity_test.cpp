@@ -117,7 +117,9 @@ TEST_F(DaemonIdentityTest, ASetuidProgramNamedMcastdIsNotOurs) {
   });
   char cReady = 0;
   close(anReady[1]);
-  if (read(anReady[0], &cReady, 1) != 1) {
+  const bool bReady = read(anReady[0], &cReady, 1) == 1;
+  close(anReady[0]);
+  if (!bReady) {
     GTEST_SKIP() << "no other user to be here";
   }
   ASSERT_TRUE(testfw::wait_for(
@@ -157,7 +159,9 @@ TEST_F(DaemonIdentityTest, APidFileNamingAThreadIsNotOurs) {
   });
   pid_t nTid = 0;
   close(anTid[1]);
-  ASSERT_EQ(read(anTid[0], &nTid, sizeof(nTid)), static_cast<ssize_t>(sizeof(nTid)));
+  const ssize_t nGot = read(anTid[0], &nTid, sizeof(nTid));
+  close(anTid[0]);
+  ASSERT_EQ(nGot, static_cast<ssize_t>(sizeof(nTid)));
   ASSERT_NE(nTid, nWorker);
   sandbox::write_file(sandbox::kPidPath, std::to_string(nTid) + "\n");
   const McastConfig xCfg = snooping_on();

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // The fixture of the white-box tests: a fresh sandbox, default log settings
 // and database, and a check that no object list leaked.
+#include <dirent.h>
+
 #include "daemon/daemon.h"
 #include "daemon/known_daemon.h"
 #include "help_control.h"
@@ -14,6 +16,23 @@
 #include "tervane/tervane.h"
 
 namespace testfw {
+namespace {
+
+// The descriptors this process holds: a framework runs for months.
+int open_descriptors() {
+  int nCount = 0;
+  DIR* pxDir = opendir("/proc/self/fd");
+  if (pxDir == nullptr) {
+    return -1;
+  }
+  while (readdir(pxDir) != nullptr) {
+    ++nCount;
+  }
+  closedir(pxDir);
+  return nCount;
+}
+
+}  // namespace
 
 void SandboxTest::SetUp() {
   ASSERT_TRUE(sandbox::inside()) << "tests run only inside the sandbox";
@@ -29,6 +48,7 @@ void SandboxTest::SetUp() {
   scapi_test_reset();
   nLiveAtStart_ = help_test_live();
   nMisusesAtStart_ = help_test_misuses();
+  nDescriptorsAtStart_ = open_descriptors();
   tervane::forget_daemon();
 }
 
@@ -55,6 +75,7 @@ void SandboxTest::TearDown() {
     EXPECT_EQ(help_test_live(), nLiveAtStart_) << "object lists leaked";
   }
   EXPECT_EQ(help_test_misuses(), nMisusesAtStart_) << "the list library called with other modes";
+  EXPECT_EQ(open_descriptors(), nDescriptorsAtStart_) << "descriptors left open";
 }
 
 }  // namespace testfw

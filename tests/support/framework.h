@@ -53,6 +53,7 @@ class SandboxTest : public testing::Test {
   void TearDown() override;
   int32_t nLiveAtStart_ = 0;
   int32_t nMisusesAtStart_ = 0;
+  int nDescriptorsAtStart_ = 0;
   bool bCheckLeaks_ = true;
 };
 
