@@ -111,8 +111,8 @@ std::map<std::string, std::vector<std::string>> expected_lines() {
               "sl_mcastSignalDaemon 7: MCAST >> Received the signal :" + kUsr1 + " #### \n"}})},
       {"notify wan removal",
        join({{handler(16), kNotifyStart,
-              "sl_mcast_notify 7: MCAST >> Received Notifcation NOTIFY_WAN_DEL/NOTIFY_WAN_DOWN- "
-              "id:58 \n",
+              std::string("sl_mcast_notify 7: MCAST >> Received Notifcation ") +
+                  "NOTIFY_WAN_DEL/NOTIFY_WAN_DOWN- id:58 \n",
               "sl_mcast_notify 7: MCAST >>iface_name:eth0 db_iface_name:eth0\n",
               "sl_mcast_notify 7:  MCAST >> iface_name:eth0 is \n"},
              kEdit,
@@ -145,8 +145,8 @@ std::map<std::string, std::vector<std::string>> expected_lines() {
               kRestart}})},
       {"notify wan status",
        join({{handler(16), kNotifyStart,
-              "sl_mcast_notify 7: MCAST >> Received Notifcation "
-              "NOTIFY_DEFAULT_WAN_DOWN/NOTIFY_WAN_UP id:3\n",
+              std::string("sl_mcast_notify 7: MCAST >> Received Notifcation ") +
+                  "NOTIFY_DEFAULT_WAN_DOWN/NOTIFY_WAN_UP id:3\n",
               "sl_mcastHandleWanStatusChange 7: MCAST >> Entered the WAN status change handler\n",
               "sl_mcastHandleWanStatusChange 6: param name:value [conn_ifname:eth0]\n",
               "sl_mcastHandleWanStatusChange 7: MCAST >> iface_name:eth0 db_iface_name:eth0\n"},

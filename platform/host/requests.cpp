@@ -186,6 +186,9 @@ bool Session::run(const std::string& sLine) {
   return (this->*(pxVerb->pfnRun))(sRest);
 }
 
+// The steps of the verb table, called through their member pointers: their
+// form is the table's, whether or not they use the session.
+// NOLINTBEGIN(readability-convert-member-functions-to-static,readability-make-member-function-const)
 bool Session::step_descriptor(const std::string& /*sRest*/) {
   show_descriptor();
   return true;
@@ -243,6 +246,8 @@ bool Session::step_sh(const std::string& sRest) {
   printf("  sh exited with %d\n", WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1);
   return true;
 }
+
+// NOLINTEND(readability-convert-member-functions-to-static,readability-make-member-function-const)
 
 std::string verb_usage(const char* pcIndent) {
   std::string sOut;

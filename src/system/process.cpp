@@ -103,8 +103,7 @@ bool first_numbers_are(std::string_view svField, int64_t nWant) {
 
 }  // namespace
 
-bool status_is_own(std::string_view svStatus, int32_t nPid, std::string_view svName,
-                   uid_t nUser) {
+bool status_is_own(std::string_view svStatus, int32_t nPid, std::string_view svName, uid_t nUser) {
   const Status xStatus{svStatus};
   const std::string_view svState = xStatus.field("State");
   const bool bLive = !svState.empty() && svState.front() != 'Z' && svState.front() != 'X';
