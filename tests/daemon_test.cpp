@@ -28,6 +28,7 @@
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
+#include "support/walk_count.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -270,6 +271,8 @@ TEST_F(DaemonTest, APidFileIsTheSignOfADaemon) {
       signal_daemon(xCase.nSignal, xCase.pxCfg);
       const std::string sSent = "scapi_killAll mcastd " + std::to_string(xCase.nSignal) + " ";
       EXPECT_EQ(journal().find(sSent) != std::string::npos, bPidFile) << journal();
+      EXPECT_EQ(testfw::syslog_text().find("MCAST >> Removed a"), std::string::npos)
+          << "a pid file of ours is never taken for a plant";
     }
   }
 }
@@ -503,6 +506,11 @@ TEST_F(DaemonTest, ADaemonWithoutItsPidFileIsStillKnown) {
   ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
   EXPECT_NE(std::to_string(anPids[0]), sFirst);
   EXPECT_NE(daemon_journal().find(sFirst + " signal 2 SIGINT"), std::string::npos);
+  // Found by the start's own look, it is known: no request walks /proc for it.
+  const int nWalks = testfw::proc_walks();
+  signal_daemon(SIGUSR1, nullptr);
+  signal_daemon(SIGUSR1, nullptr);
+  EXPECT_EQ(testfw::proc_walks(), nWalks);
 }
 
 }  // namespace
