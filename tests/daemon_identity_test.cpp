@@ -229,6 +229,26 @@ TEST_F(DaemonIdentityTest, ADaemonLeavingAfterUninitialiseIsReplaced) {
   EXPECT_NE(nNew, nOld);
 }
 
+// A daemon that ignores uninitialise's SIGINT stays known: the next restart
+// stops it, even when its pid file is gone meanwhile, and starts only one.
+TEST_F(DaemonIdentityTest, ADaemonThatIgnoresUninitialiseIsStoppedByTheNextRestart) {
+  testfw::set_daemon_knob("ignore-sigint", "1");
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  const pid_t nOld = our_daemon_in_round_robin();
+  ASSERT_NE(nOld, 0);
+  SlRequest xUninit = {};
+  xUninit.unOps = SL_OP_UNINIT;
+  handle(&xUninit);
+  sandbox::remove_path(sandbox::kPidPath);
+  ASSERT_EQ(mkdir(sandbox::kPidPath, 0755), 0);  // and nothing can name a daemon now
+  signal_daemon(SIGINT, &xCfg);
+  const std::vector<pid_t> anOurs = testfw::our_daemons();
+  ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
+  EXPECT_NE(anOurs[0], nOld);
+}
+
 // A daemon killed for ignoring SIGINT leaves no pid file naming it, for
 // whoever takes its pid next.
 TEST_F(DaemonIdentityTest, AKilledDaemonsPidFileGoes) {

@@ -41,8 +41,8 @@ void reload_daemon(const McastConfig* pxCfg);
 void signal_daemon(int32_t nSignal);
 
 // nSignal to every mcastd, whatever the library knows: uninitialise's
-// SIGINT. The daemon the library knew is then leaving. Process control's
-// result.
+// SIGINT. The daemon the library knew is then leaving, and stays known until
+// it is gone. Process control's result.
 int32_t signal_every_daemon(int32_t nSignal);
 }  // namespace tervane
 

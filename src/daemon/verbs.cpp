@@ -172,8 +172,9 @@ void signal_daemon(int32_t nSignal) {
 }
 
 int32_t signal_every_daemon(int32_t nSignal) {
+  // Still known while it leaves: a daemon that ignores the signal is stopped
+  // by the next restart, even when its pid file is gone by then.
   daemon_asked_to_leave(look_for_daemon());
-  know_daemon(0);
   return signal_all(nSignal);
 }
 
