@@ -406,8 +406,11 @@ def report(all_mutants, verdicts, seconds, equivalent):
              tally.get("not built", 0), tally.get("not run", 0), score))
     # A listed mutant that the suite now kills is not equivalent, or owed, after all.
     stale = [k for k, v in verdicts.items() if v == "killed" and (k in equivalent or k in owed)]
+    # Only the files this run judged: a run over one file says nothing of others.
     known = {m.key for m in all_mutants}
-    gone = [k for k in list(equivalent) + list(owed) if k not in known]
+    files = {m.path for m in all_mutants}
+    gone = [k for k in list(equivalent) + list(owed)
+            if k.split("\t", 1)[0] in files and k not in known]
     for k in stale:
         print("listed but killed: " + k)
     for k in gone:

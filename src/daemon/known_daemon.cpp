@@ -49,13 +49,17 @@ bool is_ours_alone(const sys::PathInfo& xAt) {
 
 // Another user's pid file, a second name of someone's file, or one naming a
 // process that is not ours may be a plant that wants SCHED_RR for itself.
-int32_t pid_file_daemon() {
+int32_t pid_file_pid() {
   char sPid[kPidTextSize];
   sys::PathInfo xOpened = {};
   if (!sys::read_regular(kPidPath, sPid, sizeof(sPid), &xOpened) || !is_ours_alone(xOpened)) {
     return 0;
   }
-  const int32_t nPid = parse_pid(sPid);
+  return parse_pid(sPid);
+}
+
+int32_t pid_file_daemon() {
+  const int32_t nPid = pid_file_pid();
   return sys::is_own_process(nPid, kDaemonName) ? nPid : 0;
 }
 

@@ -23,8 +23,10 @@ inline constexpr int64_t kUnnamedSearchMs = 5000;
 // True when xAt is a pid file the library's own daemon may have written.
 [[nodiscard]] bool is_ours_alone(const sys::PathInfo& xAt);
 
-// The pid the pid file names when the file is ours alone and names one of
-// our daemons; else 0.
+// The pid a pid file that is ours alone names, live or not; else 0.
+[[nodiscard]] int32_t pid_file_pid();
+
+// pid_file_pid() when it names one of our daemons; else 0.
 [[nodiscard]] int32_t pid_file_daemon();
 
 // True when a regular file sits at the pid path, whoever wrote it.

@@ -9,7 +9,6 @@
 #include <stdio.h>
 
 #include "base/paths.h"
-#include "base/text.h"
 #include "config/config.h"
 #include "daemon/daemon.h"
 #include "daemon/known_daemon.h"
@@ -46,10 +45,7 @@ bool daemon_there(int32_t nRunning) { return nRunning != 0 || tervane::pid_file_
 // A killed daemon never removes its pid file: it goes, while it names that
 // daemon, so that nobody who takes the pid is trusted.
 void forget_killed(int32_t nKilled) {
-  char sPid[tervane::kPidTextSize];
-  PathInfo xOpened = {};
-  if (tervane::sys::read_regular(tervane::kPidPath, sPid, sizeof(sPid), &xOpened) &&
-      tervane::is_ours_alone(xOpened) && tervane::text_to_int(sPid, sizeof(sPid)) == nKilled) {
+  if (tervane::pid_file_pid() == nKilled) {
     (void)tervane::sys::remove_path(tervane::kPidPath);
   }
 }
