@@ -4,6 +4,7 @@
 // without being its daemon (a setuid program, a thread, a helper the daemon
 // forks), files planted at the pid path, a daemon still leaving after
 // uninitialise, and how often the library walks /proc to find one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
@@ -23,9 +24,11 @@
 #include "log/log.h"
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
+#include "support/descriptors.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
 #include "support/walk_count.h"
+#include "system/process.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -378,6 +381,120 @@ TEST_F(DaemonIdentityTest, TheNextStartEndsTheSearch) {
   signal_daemon(SIGUSR1, nullptr);
   signal_daemon(SIGUSR1, nullptr);
   EXPECT_EQ(testfw::proc_walks(), nStopped) << "no search after a named start";
+}
+
+// A daemon found ends the search for it, whether the start's own look found
+// it or its pid file named it later: once it is gone, nothing walks /proc.
+TEST_F(DaemonIdentityTest, ADaemonFoundEndsTheSearch) {
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  const McastConfig xCfg = snooping_on();
+  for (const bool bNamedLater : {false, true}) {
+    SCOPED_TRACE(bNamedLater ? "named later by its pid file" : "found by the start");
+    sandbox::reset();
+    tervane::forget_daemon();
+    pid_t nDaemon = 0;
+    if (bNamedLater) {
+      sandbox::remove_path(sandbox::kDaemonPath);
+      signal_daemon(SIGINT, &xCfg);  // nothing comes up: searched for
+      sandbox::reset();              // the program is back
+      nDaemon = testfw::start_daemon();
+      ASSERT_GT(nDaemon, 0);
+      signal_daemon(SIGUSR1, nullptr);
+    } else {
+      testfw::set_daemon_knob("pid-delay", "60000");
+      signal_daemon(SIGINT, &xCfg);
+      const std::vector<pid_t> anOurs = testfw::our_daemons();
+      ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
+      nDaemon = anOurs[0];
+    }
+    ASSERT_EQ(kill(nDaemon, SIGKILL), 0);
+    ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+    sandbox::remove_path(sandbox::kPidPath);
+    const int nGone = testfw::proc_walks();
+    signal_daemon(SIGUSR1, nullptr);
+    signal_daemon(SIGUSR1, nullptr);
+    EXPECT_EQ(testfw::proc_walks(), nGone);
+  }
+}
+
+// A reload puts a daemon of ours that runs under another class back under
+// SCHED_RR priority 1, reset on fork.
+TEST_F(DaemonIdentityTest, AReloadPutsItsDaemonBackUnderItsClass) {
+  struct Case {
+    const char* pcWhat;
+    int nPolicy;
+    int nPriority;
+  };
+  const Case axCases[] = {
+      {"the normal policy", SCHED_OTHER, 0},
+      {"FIFO at priority 1", SCHED_FIFO, 1},
+      {"round robin at priority 2", SCHED_RR | SCHED_RESET_ON_FORK, 2},
+      {"round robin, kept by what it forks", SCHED_RR, 1},
+  };
+  const McastConfig xCfg = snooping_on();
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    tervane::forget_daemon();
+    signal_daemon(SIGINT, &xCfg);
+    const pid_t nDaemon = our_daemon_in_round_robin();
+    ASSERT_NE(nDaemon, 0) << daemon_pids();
+    sched_param xParam = {};
+    xParam.sched_priority = xCase.nPriority;
+    ASSERT_EQ(sched_setscheduler(nDaemon, xCase.nPolicy, &xParam), 0);
+    ASSERT_EQ(our_daemon_in_round_robin(), 0);
+    signal_daemon(SIGHUP, &xCfg);
+    EXPECT_EQ(our_daemon_in_round_robin(), nDaemon);
+  }
+}
+
+// Uninitialise asks its daemon to leave; once that one is gone, whoever
+// takes its pid later is a daemon like any other: a reload signals it.
+TEST_F(DaemonIdentityTest, APidOnceAskedToLeaveIsNotHeldAgainstItsNextHolder) {
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  const pid_t nOld = our_daemon_in_round_robin();
+  ASSERT_NE(nOld, 0);
+  SlRequest xUninit = {};
+  xUninit.unOps = SL_OP_UNINIT;
+  handle(&xUninit);
+  ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+  signal_daemon(SIGINT, &xCfg);  // a new daemon
+  const McastConfig xOff = {};
+  signal_daemon(SIGINT, &xOff);  // and it is stopped
+  ASSERT_EQ(daemon_pids(), "");
+
+  // The old pid, given to a daemon started beside the library.
+  const int nLast = open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(nLast, 0);
+  const std::string sLast = std::to_string(nOld - 1);
+  ASSERT_EQ(write(nLast, sLast.data(), sLast.size()), static_cast<ssize_t>(sLast.size()));
+  close(nLast);
+  const pid_t nHolder = child([] {
+    execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
+          static_cast<char*>(nullptr));
+  });
+  ASSERT_EQ(nHolder, nOld);
+  ASSERT_TRUE(testfw::wait_for([&] {
+    return testfw::file_text(sandbox::kPidPath) == std::to_string(nOld) + "\n";
+  })) << testfw::file_text(sandbox::kPidPath);
+  platform_journal_clear();
+  signal_daemon(SIGHUP, &xCfg);
+  EXPECT_EQ(std::string(platform_journal_text()).find("scapi_spawn"), std::string::npos)
+      << platform_journal_text();
+  EXPECT_EQ(daemon_pids(), std::to_string(nOld));
+}
+
+// Out of descriptors, the library finds no daemon and takes no process for
+// one.
+TEST_F(DaemonIdentityTest, NoDescriptorLeftFindsNoDaemon) {
+  const pid_t nDaemon = testfw::start_daemon();
+  ASSERT_GT(nDaemon, 0);
+  ASSERT_EQ(tervane::sys::find_own_process(tervane::kDaemonName), nDaemon);
+  testfw::with_no_descriptor_left([&] {
+    EXPECT_EQ(tervane::sys::find_own_process(tervane::kDaemonName), 0);
+    EXPECT_FALSE(tervane::sys::is_own_process(nDaemon, tervane::kDaemonName));
+  });
 }
 
 }  // namespace

@@ -212,7 +212,13 @@ TEST_F(ModifyTest, SnoopingSwitchesBothProtocolsAndEchoesTheOther) {
   for (const Case& xCase : {Case{18, kIgmp, kMld}, Case{31, kMld, kIgmp}}) {
     SCOPED_TRACE(xCase.nId);
     sandbox::reset();
-    const Answer xAnswer = modify({{xCase.pcObject, {{xCase.nId, "SnoopingStatus", "1"}}}});
+    SlRequest xReq = {};
+    xReq.unOps = SL_OP_MODIFY;
+    xReq.pxObjList = testfw::make_list({{xCase.pcObject, {{xCase.nId, "SnoopingStatus", "1"}}}});
+    handle(&xReq);
+    const Answer xAnswer{xReq.nStatus, read_list(xReq.pxObjList)};
+    EXPECT_EQ(help_test_obj_id(xReq.pxObjList->pxPrev), 0) << "the echo's identifier";
+    testfw::free_list(xReq.pxObjList);
     EXPECT_EQ(xAnswer.nStatus, 0);
     EXPECT_EQ(describe(xAnswer.axObjects), std::string(xCase.pcObject) + "{" +
                                                std::to_string(xCase.nId) + ":SnoopingStatus=1};" +

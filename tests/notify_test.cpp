@@ -465,12 +465,16 @@ TEST_F(NotifyTest, EachHandlerKeepsItsLongestValue) {
   const Outcome xRemoved = notify(58, {{"conn_ifname", s255 + "s"}});
   EXPECT_EQ(xRemoved.sWanList, "") << "the entry equal to the kept name went";
 
-  // A 1,024-character new name, kept as its first 1,023, goes back whole.
-  sandbox::reset();
-  testfw::set_stored(3, "");
-  const std::string s1023(1023, 'n');
-  const Outcome xNew = notify(89, {{"new_conn_ifname", s1023 + "m"}});
-  EXPECT_EQ(xNew.sWanList, s1023);
+  // A 1,024-character new name, or at boot-up the current one, kept as its
+  // first 1,023, goes back whole.
+  for (const char* pcName : {"new_conn_ifname", "conn_ifname"}) {
+    SCOPED_TRACE(pcName);
+    sandbox::reset();
+    testfw::set_stored(3, "");
+    const std::string s1023(1023, 'n');
+    const Outcome xNew = notify(89, {{pcName, s1023 + "m"}});
+    EXPECT_EQ(xNew.sWanList, s1023);
+  }
 }
 
 }  // namespace

@@ -6,18 +6,23 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
+#include "support/descriptors.h"
 #include "support/framework.h"
+#include "support/guarded.h"
 #include "system/files.h"
 
 namespace {
@@ -94,6 +99,13 @@ TEST_F(SystemFilesTest, ReadRegularReadsARegularFileAndNothingElse) {
   EXPECT_EQ(xOpened.eKind, PathInfo::Regular);
   EXPECT_EQ(xOpened.nOwner, geteuid());
   EXPECT_EQ(xOpened.unLinks, 1U);
+  // A one-byte file, and a one-byte buffer that holds only the NUL.
+  sandbox::write_file(kAt, "x");
+  ASSERT_TRUE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+  EXPECT_STREQ(sBuf, "x");
+  testfw::Guarded xOne("?");
+  ASSERT_TRUE(tervane::sys::read_regular(kAt, xOne.data(), xOne.size(), &xOpened));
+  EXPECT_EQ(xOne.data()[0], '\0');
   // An empty file reads as empty, and is read.
   sandbox::write_file(kAt, "");
   memset(sBuf, 'x', sizeof(sBuf));
@@ -123,6 +135,80 @@ TEST_F(SystemFilesTest, ReadRegularReadsARegularFileAndNothingElse) {
     EXPECT_FALSE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
     EXPECT_EQ(sBuf[0], '\0');
   }
+}
+
+// Only a regular file is opened: a directory or a FIFO at the path is not
+// even opened (which would release a FIFO's blocked writer).
+TEST_F(SystemFilesTest, ReadRegularOpensNothingElse) {
+  const std::function<void()> axMakers[] = {
+      [] { ASSERT_EQ(mkdir(kAt, 0755), 0); },
+      [] { ASSERT_EQ(mkfifo(kAt, 0644), 0); },
+      [] { sandbox::write_file(kAt, "x"); },
+  };
+  for (const auto& fnMake : axMakers) {
+    sandbox::remove_path(kAt);
+    rmdir(kAt);
+    fnMake();
+    const int nWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(nWatch, 0);
+    ASSERT_GE(inotify_add_watch(nWatch, kAt, IN_OPEN), 0);
+    char sBuf[8];
+    PathInfo xOpened = {};
+    const bool bRead = tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened);
+    alignas(inotify_event) char aEvents[256];
+    const bool bOpened = read(nWatch, aEvents, sizeof(aEvents)) > 0;
+    close(nWatch);
+    EXPECT_EQ(bOpened, bRead) << "opened " << (bOpened ? "" : "not ") << "and read "
+                              << (bRead ? "" : "not");
+  }
+  rmdir(kAt);
+}
+
+// A read that fails (our own memory's first page is never mapped) and an
+// open that fails (no descriptor left) are failures with an empty buffer.
+TEST_F(SystemFilesTest, ReadRegularFailsWhenTheReadOrOpenDoes) {
+  char sBuf[8];
+  PathInfo xOpened = {};
+  memset(sBuf, 'x', sizeof(sBuf));
+  EXPECT_FALSE(tervane::sys::read_regular("/proc/self/mem", sBuf, sizeof(sBuf), &xOpened));
+  EXPECT_EQ(sBuf[0], '\0');
+  sandbox::write_file(kAt, "42\n");
+  memset(sBuf, 'x', sizeof(sBuf));
+  testfw::with_no_descriptor_left(
+      [&] { EXPECT_FALSE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened)); });
+  EXPECT_EQ(sBuf[0], '\0');
+}
+
+// A path that turns into a FIFO between the look and the open: the read
+// gives the file's text whole or fails, and never an empty "success".
+TEST_F(SystemFilesTest, APathReplacedAfterTheLookIsNotReadAsAFile) {
+  constexpr const char* kFile = "/run/files-test-file";
+  constexpr const char* kFifo = "/run/files-test-fifo";
+  std::atomic<bool> bStop{false};
+  std::thread xSwapper([&] {
+    while (!bStop) {
+      sandbox::write_file(kFile, "x");
+      (void)rename(kFile, kAt);
+      (void)mkfifo(kFifo, 0644);
+      (void)rename(kFifo, kAt);
+    }
+  });
+  int nRead = 0;
+  int nEmpty = 0;
+  for (int i = 0; i < 20000; ++i) {
+    char sBuf[8];
+    PathInfo xOpened = {};
+    if (tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened)) {
+      ++nRead;
+      nEmpty += sBuf[0] == '\0' ? 1 : 0;
+    }
+  }
+  bStop = true;
+  xSwapper.join();
+  sandbox::remove_path(kFile);
+  sandbox::remove_path(kFifo);
+  EXPECT_GT(nRead, 0) << "the file was there at times";
+  EXPECT_EQ(nEmpty, 0) << "a FIFO opened after the look was taken for an empty file";
 }
 
 TEST_F(SystemFilesTest, AFileIsReplacedWholeOrNotAtAll) {

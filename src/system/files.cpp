@@ -75,24 +75,24 @@ PathInfo look_at(const char* pcPath) {
 
 bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpened) {
   pcBuf[0] = '\0';
-  struct stat xBefore = {};
-  if (lstat(pcPath, &xBefore) != 0 || !S_ISREG(xBefore.st_mode)) {
+  // Looked at before it is opened: opening a FIFO releases its blocked writer.
+  struct stat xAt = {};
+  if (lstat(pcPath, &xAt) != 0 || !S_ISREG(xAt.st_mode)) {
     return false;
   }
-  // O_NONBLOCK and the inode check: whatever replaced the file meanwhile is
-  // neither waited on nor read.
+  // O_NONBLOCK: whatever replaced the file meanwhile is not waited on, and
+  // nothing but a regular file is read.
   const int nFd = open(pcPath, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (nFd < 0) {
     return false;
   }
   struct stat xOpened = {};
-  const bool bSame = fstat(nFd, &xOpened) == 0 && S_ISREG(xOpened.st_mode) &&
-                     xOpened.st_ino == xBefore.st_ino && xOpened.st_dev == xBefore.st_dev;
-  const ssize_t nLen = bSame ? read(nFd, pcBuf, unCap - 1) : -1;
+  const bool bRegular = fstat(nFd, &xOpened) == 0 && S_ISREG(xOpened.st_mode);
+  const ssize_t nLen = bRegular ? read(nFd, pcBuf, unCap - 1) : -1;
   close(nFd);
   pcBuf[nLen > 0 ? nLen : 0] = '\0';
   *pxOpened = info_of(xOpened);
-  return bSame && nLen >= 0;
+  return nLen >= 0;
 }
 
 bool write_switch(const char* pcPath, std::string_view svText) {

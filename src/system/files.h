@@ -32,9 +32,10 @@ enum class Replaced : unsigned char { Done, NotCreated, NotWritten };
 [[nodiscard]] Replaced replace_file(const char* pcPath, std::string_view svData);
 
 // Reads at most unCap-1 bytes of the regular file at pcPath into pcBuf,
-// NUL-terminated, and what the opened file is into *pxOpened. Nothing but a
-// regular file is ever opened, so a FIFO's blocked writer is never released,
-// and a file put there between the look and the open is refused.
+// NUL-terminated, and what the opened file is into *pxOpened. Only a path
+// that lstat sees as a regular file is opened, so a FIFO's blocked writer is
+// not released; whatever replaced it by the open is read only when it is a
+// regular file, and *pxOpened then describes what was read.
 [[nodiscard]] bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpened);
 
 // Writes svText to a kernel switch (or any file) at pcPath, in one write.

@@ -41,18 +41,6 @@ struct DirEntry {
 static_assert(offsetof(DirEntry, unRecLen) == 16, "linux_dirent64: d_reclen");
 static_assert(offsetof(DirEntry, sName) == 19, "linux_dirent64: d_name");
 
-bool all_digits(const char* pc) {
-  if (*pc == '\0') {
-    return false;
-  }
-  for (; *pc != '\0'; ++pc) {
-    if (*pc < '0' || *pc > '9') {
-      return false;
-    }
-  }
-  return true;
-}
-
 // A process's /proc/PID/status, as far as it was read.
 struct Status {
   std::string_view svText;
@@ -127,10 +115,9 @@ bool is_own_process(int32_t nPid, const char* pcName) {
   char sStatus[kStatusSize];
   const ssize_t nLen = read(nFd, sStatus, sizeof(sStatus));
   close(nFd);
-  if (nLen <= 0) {
-    return false;
-  }
-  return status_is_own({sStatus, static_cast<size_t>(nLen)}, nPid, pcName, geteuid());
+  // A failed read is an empty text, which is nobody's.
+  const size_t unLen = nLen > 0 ? static_cast<size_t>(nLen) : 0;
+  return status_is_own({sStatus, unLen}, nPid, pcName, geteuid());
 }
 
 // getdents64 into a stack buffer: readdir's DIR lives on the heap.
@@ -141,14 +128,18 @@ int32_t find_own_process(const char* pcName, int32_t nExcept) {
   }
   alignas(8) char aBuf[kDirBufferSize];
   int32_t nFound = 0;
-  for (long nGot = 0;
-       nFound == 0 && (nGot = syscall(SYS_getdents64, nFd, aBuf, sizeof(aBuf))) > 0;) {
-    for (long nAt = 0; nFound == 0 && nAt < nGot;) {
+  long nGot = 0;
+  while (nFound == 0 && (nGot = syscall(SYS_getdents64, nFd, aBuf, sizeof(aBuf))) > 0) {
+    // Whole records, each at least 24 bytes and a multiple of 8 long.
+    std::string_view svRecords(aBuf, static_cast<size_t>(nGot));
+    while (nFound == 0 && svRecords.size() > offsetof(DirEntry, sName)) {
       uint16_t unRecLen = 0;
-      memcpy(&unRecLen, aBuf + nAt + offsetof(DirEntry, unRecLen), sizeof(unRecLen));
-      const char* pcEntry = aBuf + nAt + offsetof(DirEntry, sName);
-      nAt += unRecLen == 0 ? nGot : unRecLen;
-      const int32_t nPid = all_digits(pcEntry) ? text_to_int(pcEntry, kProcPathSize) : 0;
+      memcpy(&unRecLen, svRecords.data() + offsetof(DirEntry, unRecLen), sizeof(unRecLen));
+      const char* pcEntry = svRecords.data() + offsetof(DirEntry, sName);
+      svRecords.remove_prefix(unRecLen != 0 && unRecLen < svRecords.size() ? unRecLen
+                                                                           : svRecords.size());
+      // Entries that are not pids (self, sys, ...) read as 0: no process.
+      const int32_t nPid = text_to_int(pcEntry, kProcPathSize);
       if (nPid != nExcept && is_own_process(nPid, pcName)) {
         nFound = nPid;
       }
