@@ -9,6 +9,7 @@ suite: killed, survived or not built.
   python3 scripts/mutate.py sample --seconds S   a seeded sample, S seconds
   python3 scripts/mutate.py one KEY              one mutant, with the suite's output
   python3 scripts/mutate.py keys FILE            the mutants whose keys FILE lists
+                                                 (bare, or a listing's lines)
 
 A survivor fails the run unless tests/mutation/equivalent.txt lists its key
 with the reason it cannot change behaviour.
@@ -28,9 +29,6 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORK = os.path.join(ROOT, "build", "mutate")
 EQUIVALENT = os.path.join(ROOT, "tests", "mutation", "equivalent.txt")
-# Survivors that a test is still owed for, each with the fault it lets
-# through: reported and counted against the score, but no surprise.
-OWED = os.path.join(ROOT, "tests", "mutation", "owed.txt")
 SUITE_TIMEOUT_S = 120
 SLOW_TEST_S = 0.8
 
@@ -242,10 +240,6 @@ def equivalent_keys():
     return listed_keys(EQUIVALENT, "why")
 
 
-def owed_keys():
-    return listed_keys(OWED, "owed")
-
-
 # --- the workers -----------------------------------------------------------
 
 def sync_tree(tree):
@@ -336,7 +330,12 @@ class Worker:
             if r.returncode != 0:
                 return "not built", r.stdout[-2000:] if verbose else ""
             r = self.suite()
-            return ("killed" if r.returncode != 0 else "survived"), (r.stdout if verbose else "")
+            if r.returncode == 0:
+                return "survived", (r.stdout if verbose else "")
+            # Which tests killed it: a kill by a test that has nothing to do
+            # with the line is a flaky test to look at.
+            failed = re.findall(r"^\s*\d+ - (\S+) \((?!Skipped|Not Run)", r.stdout, re.M)
+            return "killed", (r.stdout if verbose else " ".join(failed) or "(no test named)")
         finally:
             with open(path, "w", encoding="utf-8") as f:
                 f.write("\n".join(lines))
@@ -372,7 +371,8 @@ def run(selected, jobs, seconds=None, verbose=False):
                 free.append(w)
 
     started = time.time()
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+    killers = open(os.path.join(WORK, "killers.txt"), "w", encoding="utf-8")
+    with killers, concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         futures = [pool.submit(one, m) for m in selected]
         for future in concurrent.futures.as_completed(futures):
             m, verdict, out = future.result()
@@ -381,6 +381,8 @@ def run(selected, jobs, seconds=None, verbose=False):
                 print("%s\t%s" % (verdict, m.key), flush=True)
             if verbose and out:
                 print(out)
+            elif verdict == "killed":
+                killers.write("%s\t%s\n" % (m.key, out))
             if len(verdicts) % 100 == 0:
                 print("mutate: %d of %d judged, %.0f s" % (len(verdicts), len(selected),
                                                            time.time() - started), flush=True)
@@ -388,35 +390,31 @@ def run(selected, jobs, seconds=None, verbose=False):
 
 
 def report(all_mutants, verdicts, seconds, equivalent):
-    owed = owed_keys()
     tally = {}
     for v in verdicts.values():
         tally[v] = tally.get(v, 0) + 1
     survivors = [k for k, v in verdicts.items() if v == "survived"]
     listed = [k for k in survivors if k in equivalent]
-    owing = [k for k in survivors if k not in equivalent and k in owed]
-    unlisted = [k for k in survivors if k not in equivalent and k not in owed]
+    unlisted = [k for k in survivors if k not in equivalent]
     killed = tally.get("killed", 0)
-    judged = killed + len(owing) + len(unlisted)
+    judged = killed + len(unlisted)
     score = 100.0 * killed / judged if judged else 100.0
     print("mutate: %d judged in %.0f s: %d killed, %d survived (%d listed as equivalent, "
-          "%d owed a test), %d not built, %d not run; score %.1f%% of the mutants not listed "
+          "%d not), %d not built, %d not run; score %.1f%% of the mutants not listed "
           "as equivalent"
-          % (len(verdicts), seconds, killed, len(survivors), len(listed), len(owing),
+          % (len(verdicts), seconds, killed, len(survivors), len(listed), len(unlisted),
              tally.get("not built", 0), tally.get("not run", 0), score))
-    # A listed mutant that the suite now kills is not equivalent, or owed, after all.
-    stale = [k for k, v in verdicts.items() if v == "killed" and (k in equivalent or k in owed)]
+    # A listed mutant that the suite now kills is not equivalent after all.
+    stale = [k for k, v in verdicts.items() if v == "killed" and k in equivalent]
     # Only the files this run judged: a run over one file says nothing of others.
     known = {m.key for m in all_mutants}
     files = {m.path for m in all_mutants}
-    gone = [k for k in list(equivalent) + list(owed)
+    gone = [k for k in equivalent
             if k.split("\t", 1)[0] in files and k not in known]
     for k in stale:
         print("listed but killed: " + k)
     for k in gone:
         print("listed but no longer a mutant: " + k)
-    for k in owing:
-        print("owed a test: " + k)
     for k in unlisted:
         print("SURVIVED: " + k)
     # A stale listing is printed, not fatal: a flaky kill must not fail a run.
@@ -452,10 +450,12 @@ def main():
         return 0
     if args.verb == "keys":
         with open(args.key, encoding="utf-8") as f:
-            wanted = {line.rstrip("\n") for line in f if line.strip()}
+            # Bare keys, or a listing's lines with their reasons.
+            wanted = {re.sub(r"\twhy: .*", "", line.rstrip("\n"))
+                      for line in f if line.strip() and not line.startswith("#")}
         chosen = [m for m in all_mutants if m.key in wanted]
         verdicts, seconds = run(chosen, args.jobs)
-        return 0 if report(chosen, verdicts, seconds, equivalent) else 1
+        return 0 if report(all_mutants, verdicts, seconds, equivalent) else 1
     if args.verb == "run":
         verdicts, seconds = run(all_mutants, args.jobs)
         return 0 if report(all_mutants, verdicts, seconds, equivalent) else 1
