@@ -6,7 +6,7 @@
 # of each operation. Fails on an unexpected export or NEEDED entry, on heap
 # use by the library itself, on an operation outgrowing 16 KiB of stack, or
 # when the MIPS library's stripped size (the MinSizeRel build a firmware
-# ships) passes 34 KiB (32 KiB and the daemon's identity checks).
+# ships) passes 32 KiB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -36,8 +36,8 @@ for preset in release "${TERVANE_CROSS_PRESETS[@]}"; do
   echo "exports: $("${tools}nm" -D --defined-only --format=posix "$lib" | cut -d' ' -f1 | tr '\n' ' ')"
   cmake -DLIBRARY="$lib" -DREADELF="${tools}readelf" -DNM="${tools}nm" \
     -P cmake/check_library_face.cmake >/dev/null || status=1
-  if [ "$preset" = mips ] && [ "$size" -gt 34816 ]; then
-    echo "FAIL: the MIPS library's stripped size passes 34 KiB"
+  if [ "$preset" = mips ] && [ "$size" -gt 32768 ]; then
+    echo "FAIL: the MIPS library's stripped size passes 32 KiB"
     status=1
   fi
   "${run[@]}" "build/$preset/tests/tervane-footprint" || status=1

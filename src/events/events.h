@@ -41,6 +41,20 @@ inline constexpr size_t kKeepWanIface = 1023;   // the WAN modify's interface na
 // it was).
 inline constexpr char kAbsent = '0';
 
+// A text that reads as absent until a value is put in it: every text a
+// handler takes from a notification or reads from the list. Only the two
+// bytes are set: the rest is never read before a value ends with its NUL.
+template <size_t N>
+struct MaybeText {
+  static_assert(N >= 2, "room for the absent text");
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init,hicpp-member-init)
+  MaybeText() {
+    sText[0] = kAbsent;
+    sText[1] = '\0';
+  }
+  char sText[N];
+};
+
 // The user configured an upstream of their own, which then stands: two
 // characters or more. An empty text, or one character such as the absent
 // "0", is none.

@@ -96,17 +96,17 @@ bool kept_for_the_user(const Removal& xRemoval, const SlRequest* pxReq, ObjList*
   if (pxReq->unNotifyId != xRemoval.unKeptWhenChosen) {
     return false;
   }
-  char sUserUpstream[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
-  tervane::read_value(pxList, tervane::kUpstreamId, sUserUpstream);
-  return tervane::user_chose_upstream(sUserUpstream);
+  tervane::MaybeText<TERVANE_VALUE_SIZE> xUserUpstream;
+  tervane::read_value(pxList, tervane::kUpstreamId, xUserUpstream.sText);
+  return tervane::user_chose_upstream(xUserUpstream.sText);
 }
 
-// Takes pcName out of sList, in the handed-back list and in the daemon's
+// Takes pcName out of xList, in the handed-back list and in the daemon's
 // file, and restarts the daemon on the new file.
-Outcome apply_removal(const Removal& xRemoval, char (&sList)[TERVANE_VALUE_SIZE],
+Outcome apply_removal(const Removal& xRemoval, tervane::MaybeText<TERVANE_VALUE_SIZE>& xList,
                       const char* pcName, ObjList* pxList) {
-  tervane::remove_from_list(sList, pcName);
-  tervane::set_value(pxList, xRemoval.nListId, sList);
+  tervane::remove_from_list(xList.sText, pcName);
+  tervane::set_value(pxList, xRemoval.nListId, xList.sText);
   McastConfig xCfg = {};
   const int32_t nRet = sl_mcastGetConfigFromDB(&xCfg);
   if (nRet != 0) {
@@ -116,7 +116,7 @@ Outcome apply_removal(const Removal& xRemoval, char (&sList)[TERVANE_VALUE_SIZE]
   // through the handed-back list.
   for (Setting::Text pField : xRemoval.apFields) {
     if (pField != nullptr) {
-      tervane::copy_text(xCfg.*pField, sList, sizeof(sList));
+      tervane::copy_text(xCfg.*pField, xList.sText, sizeof(xList.sText));
     }
   }
   if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
@@ -129,24 +129,24 @@ Outcome apply_removal(const Removal& xRemoval, char (&sList)[TERVANE_VALUE_SIZE]
 
 Outcome remove(const Removal& xRemoval, const SlRequest* pxReq, ObjList* pxList) {
   log_received(xRemoval, pxReq->unNotifyId);
-  char sName[tervane::kKeepName + 1] = {tervane::kAbsent};
-  const tervane::WantedParam axWanted[] = {{xRemoval.pcParam, sName}};
+  tervane::MaybeText<tervane::kKeepName + 1> xName;
+  const tervane::WantedParam axWanted[] = {{xRemoval.pcParam, xName.sText}};
   tervane::take_params(pxReq->pxParamList, axWanted, tervane::kQuietWalk);
   if (tervane::read_mcast_object(pxList, tervane::ObjectRead::TopOnly) != 0) {
     return {ListFate::Free, SL_STATUS_OK};
   }
-  char sList[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
-  tervane::read_value(pxList, xRemoval.nListId, sList);
-  MCAST_DEBUG("MCAST >>iface_name:%s db_iface_name:%s\n", sName, sList);
-  const bool bFound = tervane::text_contains(sList, sName);
-  log_membership(xRemoval, sName, bFound);
+  tervane::MaybeText<TERVANE_VALUE_SIZE> xList;
+  tervane::read_value(pxList, xRemoval.nListId, xList.sText);
+  MCAST_DEBUG("MCAST >>iface_name:%s db_iface_name:%s\n", xName.sText, xList.sText);
+  const bool bFound = tervane::text_contains(xList.sText, xName.sText);
+  log_membership(xRemoval, xName.sText, bFound);
   if (!bFound) {
     return {ListFate::Free, SL_STATUS_OK};
   }
   if (kept_for_the_user(xRemoval, pxReq, pxList)) {
     return {ListFate::Free, SL_STATUS_OK};
   }
-  return apply_removal(xRemoval, sList, sName, pxList);
+  return apply_removal(xRemoval, xList, xName.sText, pxList);
 }
 
 Outcome dispatch(const SlRequest* pxReq, ObjList* pxList) {

@@ -19,15 +19,15 @@ namespace {
 
 // True when the user has configured an upstream of their own: it stands.
 bool user_upstream_stands(ObjList* pxList) {
-  char sUserUpstream[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
-  char sWanList[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
-  tervane::read_value(pxList, tervane::kUpstreamId, sUserUpstream);
-  tervane::read_value(pxList, tervane::kUpstreamWanId, sWanList);
+  tervane::MaybeText<TERVANE_VALUE_SIZE> xUserUpstream;
+  tervane::MaybeText<TERVANE_VALUE_SIZE> xWanList;
+  tervane::read_value(pxList, tervane::kUpstreamId, xUserUpstream.sText);
+  tervane::read_value(pxList, tervane::kUpstreamWanId, xWanList.sText);
   // In this order: the upstream WAN list as db_iface_name, the user's
   // upstream as sWanIface, then its length.
-  MCAST_DEBUG("MCAST >> db_iface_name:%s ,sWanIface :%s len:%d  \n", sWanList, sUserUpstream,
-              static_cast<int>(strlen(sUserUpstream)));
-  return tervane::user_chose_upstream(sUserUpstream);
+  MCAST_DEBUG("MCAST >> db_iface_name:%s ,sWanIface :%s len:%d  \n", xWanList.sText,
+              xUserUpstream.sText, static_cast<int>(strlen(xUserUpstream.sText)));
+  return tervane::user_chose_upstream(xUserUpstream.sText);
 }
 
 // The new default WAN's interface, or at boot-up the current default WAN's.
@@ -69,11 +69,11 @@ extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList)
   MCAST_DEBUG("MCAST >> Handle WAN modify event \n");
   char sConnIface[tervane::kKeepWanIface + 1] = "";
   char sNewIface[tervane::kKeepWanIface + 1] = "";
-  char sNewStatus[tervane::kKeepWanStatus + 1] = {tervane::kAbsent};
+  tervane::MaybeText<tervane::kKeepWanStatus + 1> xNewStatus;
   const tervane::WantedParam axWanted[] = {
       {"conn_ifname", sConnIface},
       {"new_conn_ifname", sNewIface},
-      {"new_wanstatus", sNewStatus},
+      {"new_wanstatus", xNewStatus.sText},
   };
   tervane::take_params(pxParams, axWanted, tervane::logged_as(TERVANE_LOG_NAME));
   const int32_t nRead = tervane::read_mcast_object(pxList, tervane::ObjectRead::TopOnly);
@@ -85,6 +85,6 @@ extern "C" int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList)
   }
   const char* pcUpstream = choose_upstream(sNewIface, sConnIface);
   // Only a new default WAN that is up restarts the daemon.
-  const bool bSignal = pcUpstream == sNewIface && strcmp(sNewStatus, "Up") == 0;
+  const bool bSignal = pcUpstream == sNewIface && strcmp(xNewStatus.sText, "Up") == 0;
   return apply_upstream(pcUpstream, bSignal, pxList);
 }

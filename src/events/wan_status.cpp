@@ -13,8 +13,8 @@
 extern "C" int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* pxList,
                                                  McastObjectRead eRead) noexcept {
   MCAST_DEBUG("MCAST >> Entered the WAN status change handler\n");
-  char sIface[tervane::kKeepStatusIface + 1] = {tervane::kAbsent};
-  const tervane::WantedParam axWanted[] = {{"conn_ifname", sIface}};
+  tervane::MaybeText<tervane::kKeepStatusIface + 1> xIface;
+  const tervane::WantedParam axWanted[] = {{"conn_ifname", xIface.sText}};
   tervane::take_params(pxParams, axWanted, tervane::logged_as(TERVANE_LOG_NAME));
   if (eRead != MCAST_USE_LIST) {
     const int32_t nRet = tervane::read_mcast_object(pxList, tervane::ObjectRead::TopOnly);
@@ -22,11 +22,11 @@ extern "C" int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* p
       return nRet;
     }
   }
-  char sWanList[TERVANE_VALUE_SIZE] = {tervane::kAbsent};
-  tervane::read_value(pxList, tervane::kUpstreamWanId, sWanList);
-  MCAST_DEBUG("MCAST >> iface_name:%s db_iface_name:%s\n", sIface, sWanList);
-  if (!tervane::text_contains(sWanList, sIface)) {
-    MCAST_ERROR("MCAST >> face_name:%s is not Found  ... IGNORING ...\n", sIface);
+  tervane::MaybeText<TERVANE_VALUE_SIZE> xWanList;
+  tervane::read_value(pxList, tervane::kUpstreamWanId, xWanList.sText);
+  MCAST_DEBUG("MCAST >> iface_name:%s db_iface_name:%s\n", xIface.sText, xWanList.sText);
+  if (!tervane::text_contains(xWanList.sText, xIface.sText)) {
+    MCAST_ERROR("MCAST >> face_name:%s is not Found  ... IGNORING ...\n", xIface.sText);
     return SL_STATUS_OK;
   }
   McastConfig xCfg = {};
