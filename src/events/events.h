@@ -47,7 +47,6 @@ inline constexpr char kAbsent = '0';
 template <size_t N>
 struct MaybeText {
   static_assert(N >= 2, "room for the absent text");
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init,hicpp-member-init)
   MaybeText() {
     sText[0] = kAbsent;
     sText[1] = '\0';
