@@ -5,6 +5,7 @@
 // whole, a switch written. In the sandbox's private /run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <string.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -184,18 +185,24 @@ TEST_F(SystemFilesTest, ReadRegularFailsWhenTheReadOrOpenDoes) {
 TEST_F(SystemFilesTest, APathReplacedAfterTheLookIsNotReadAsAFile) {
   constexpr const char* kFile = "/run/files-test-file";
   constexpr const char* kFifo = "/run/files-test-fifo";
+  sandbox::write_file(kAt, "x");
   std::atomic<bool> bStop{false};
+  std::atomic<int> nSwaps{0};
   std::thread xSwapper([&] {
     while (!bStop) {
-      sandbox::write_file(kFile, "x");
-      (void)rename(kFile, kAt);
       (void)mkfifo(kFifo, 0644);
       (void)rename(kFifo, kAt);
+      sandbox::write_file(kFile, "x");
+      (void)rename(kFile, kAt);
+      ++nSwaps;
     }
   });
   int nRead = 0;
   int nEmpty = 0;
-  for (int i = 0; i < 20000; ++i) {
+  // Until the path has changed hands some thousands of times; the yield
+  // lets the swapper on where threads take turns (valgrind).
+  while (nSwaps < 2000) {
+    sched_yield();
     char sBuf[8];
     PathInfo xOpened = {};
     if (tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened)) {
