@@ -23,19 +23,6 @@ struct Known {
 
 Known g_xKnown = {0, Search::Once, 0, 0};
 
-// "%d" as sscanf reads it: blanks, a sign, at least one digit.
-int32_t parse_pid(const char* pcText) {
-  const char* pc = pcText;
-  while (*pc == ' ' || (*pc >= '\t' && *pc <= '\r')) {
-    ++pc;
-  }
-  const char* pcDigits = (*pc == '-' || *pc == '+') ? pc + 1 : pc;
-  if (*pcDigits < '0' || *pcDigits > '9') {
-    return 0;
-  }
-  return text_to_int(pc, kPidTextSize);
-}
-
 bool search_due() {
   return g_xKnown.eSearch == Search::Once ||
          (g_xKnown.eSearch == Search::UntilNamed && sys::monotonic_ms() < g_xKnown.nSearchEnd);
@@ -55,7 +42,8 @@ int32_t pid_file_pid() {
   if (!sys::read_regular(kPidPath, sPid, sizeof(sPid), &xOpened) || !is_ours_alone(xOpened)) {
     return 0;
   }
-  return parse_pid(sPid);
+  // As "%d" reads it: blanks, a sign, digits; 0 (nobody) without digits.
+  return text_to_int(sPid, sizeof(sPid));
 }
 
 int32_t pid_file_daemon() {
