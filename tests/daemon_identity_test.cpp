@@ -84,6 +84,12 @@ class DaemonIdentityTest : public testfw::SandboxTest {
     anChildren_.push_back(nChild);
     return nChild;
   }
+  // A request of one operation that carries nothing: initialise, uninitialise.
+  static void send(uint32_t unOps) {
+    SlRequest xReq = {};
+    xReq.unOps = unOps;
+    handle(&xReq);
+  }
   // The one daemon of ours that runs, under SCHED_RR priority 1 with reset
   // on fork, or 0.
   static pid_t our_daemon_in_round_robin() {
@@ -221,11 +227,8 @@ TEST_F(DaemonIdentityTest, ADaemonLeavingAfterUninitialiseIsReplaced) {
   signal_daemon(SIGINT, &xCfg);
   const pid_t nOld = our_daemon_in_round_robin();
   ASSERT_NE(nOld, 0);
-  for (const uint32_t unOps : {SL_OP_UNINIT, SL_OP_INIT}) {
-    SlRequest xReq = {};
-    xReq.unOps = unOps;
-    handle(&xReq);
-  }
+  send(SL_OP_UNINIT);
+  send(SL_OP_INIT);
   signal_daemon(SIGHUP, &xCfg);
   const pid_t nNew = our_daemon_in_round_robin();
   EXPECT_NE(nNew, 0) << daemon_pids();
@@ -241,9 +244,7 @@ TEST_F(DaemonIdentityTest, ADaemonThatIgnoresUninitialiseIsStoppedByTheNextResta
   signal_daemon(SIGINT, &xCfg);
   const pid_t nOld = our_daemon_in_round_robin();
   ASSERT_NE(nOld, 0);
-  SlRequest xUninit = {};
-  xUninit.unOps = SL_OP_UNINIT;
-  handle(&xUninit);
+  send(SL_OP_UNINIT);
   sandbox::remove_path(sandbox::kPidPath);
   ASSERT_EQ(mkdir(sandbox::kPidPath, 0755), 0);  // and nothing can name a daemon now
   signal_daemon(SIGINT, &xCfg);
@@ -455,9 +456,7 @@ TEST_F(DaemonIdentityTest, APidOnceAskedToLeaveIsNotHeldAgainstItsNextHolder) {
   signal_daemon(SIGINT, &xCfg);
   const pid_t nOld = our_daemon_in_round_robin();
   ASSERT_NE(nOld, 0);
-  SlRequest xUninit = {};
-  xUninit.unOps = SL_OP_UNINIT;
-  handle(&xUninit);
+  send(SL_OP_UNINIT);
   ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
   signal_daemon(SIGINT, &xCfg);  // a new daemon
   const McastConfig xOff = {};

@@ -148,7 +148,6 @@ TEST_F(SystemFilesTest, ReadRegularOpensNothingElse) {
   };
   for (const auto& fnMake : axMakers) {
     sandbox::remove_path(kAt);
-    rmdir(kAt);
     fnMake();
     const int nWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(nWatch, 0);
@@ -162,7 +161,6 @@ TEST_F(SystemFilesTest, ReadRegularOpensNothingElse) {
     EXPECT_EQ(bOpened, bRead) << "opened " << (bOpened ? "" : "not ") << "and read "
                               << (bRead ? "" : "not");
   }
-  rmdir(kAt);
 }
 
 // A read that fails (our own memory's first page is never mapped) and an
