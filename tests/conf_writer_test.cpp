@@ -225,8 +225,9 @@ TEST_F(ConfWriterTest, UnwritableFileGivesMinusOneAndLeavesSwitches) {
   const Case axCases[] = {
       {"read-only /tmp", [] { sandbox::set_tmp(0, true); },
        "MCAST >> Failed to open file :/tmp/mcast.conf  \n"},
+      // Nothing can be opened at a directory's path.
       {"a directory at the path", [] { ASSERT_EQ(mkdir(sandbox::kConfPath, 0755), 0); },
-       "MCAST >> Failed to write file :/tmp/mcast.conf  \n"},
+       "MCAST >> Failed to open file :/tmp/mcast.conf  \n"},
       {"/tmp full",
        [] {
          sandbox::set_tmp(size_t{64} << 10, false);

@@ -224,12 +224,10 @@ TEST_F(FaultTest, EnvironmentFaultsForEveryOperation) {
     }
     return xOut;
   };
-  // Every operation that writes the daemon's file fails with it.
-  const std::map<std::string, int32_t> kUnwritable = with({{"init", -1},
-                                                           {"modify", -1},
-                                                           {"modify snooping on", -1},
-                                                           {"notify wan removal", -1},
-                                                           {"notify bridge removal", -1}});
+  // Initialise and modify fail with the daemon's file; notifications go on
+  // without it, so that the database still learns the edited list.
+  const std::map<std::string, int32_t> kUnwritable =
+      with({{"init", -1}, {"modify", -1}, {"modify snooping on", -1}});
   const EnvironmentFault axFaults[] = {
       {"database read fails", [] { testfw::db().nFailWith = -1; },
        with({{"init", -1},

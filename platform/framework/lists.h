@@ -7,6 +7,7 @@
 #define TERVANE_FRAMEWORK_LISTS_H
 
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <utility>
@@ -31,8 +32,8 @@ class NotifyParams {
     ParamList* pxTail = &xHead_;
     for (size_t i = 0; i < axPairs.size(); ++i) {
       ParamList& xNode = axNodes_[i];
-      snprintf(xNode.sParamName, sizeof(xNode.sParamName), "%s", axPairs[i].first.c_str());
-      snprintf(xNode.sParamValue, sizeof(xNode.sParamValue), "%s", axPairs[i].second.c_str());
+      fill(xNode.sParamName, axPairs[i].first);
+      fill(xNode.sParamValue, axPairs[i].second);
       pxTail->pxNext = &xNode;
       pxTail = &xNode;
     }
@@ -43,6 +44,17 @@ class NotifyParams {
   ParamList* head() { return &xHead_; }
 
  private:
+  // As a framework fills its fields: a text as long as the field fills it
+  // whole, with no NUL.
+  template <size_t N>
+  static void fill(char (&sField)[N], const std::string& sText) {
+    const size_t unLen = sText.size() < N ? sText.size() : N;
+    memcpy(sField, sText.data(), unLen);
+    if (unLen < N) {
+      sField[unLen] = '\0';
+    }
+  }
+
   ParamList xHead_ = {};
   std::vector<ParamList> axNodes_;
 };

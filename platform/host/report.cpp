@@ -135,8 +135,12 @@ Applied snapshot(size_t unJournalSeen) {
 }
 
 void show_changes(const Applied& xBefore, const Applied& xAfter) {
+  // Process control and the functional library; the list calls would
+  // drown them.
   for (const std::string& sCall : lines_of(platform_journal_text())) {
-    printf("  platform: %s\n", sCall.c_str());
+    if (sCall.rfind("scapi_", 0) == 0 || sCall.rfind("fapi_", 0) == 0) {
+      printf("  platform: %s\n", sCall.c_str());
+    }
   }
   platform_journal_clear();
 

@@ -6,25 +6,61 @@
 #include <stdarg.h>
 #include <stdio.h>
 
+#include <map>
 #include <string>
 
 namespace {
-std::string& journal() {
-  static std::string sText;
-  return sText;
+struct Journal {
+  std::string sText;
+  std::map<const void*, std::string> xLabels;
+  int nNext = 1;
+  int nMuted = 0;
+};
+
+Journal& journal() {
+  static Journal xJournal;
+  return xJournal;
 }
 }  // namespace
 
 extern "C" void platform_journal_add(const char* pcFormat, ...) {
-  char sLine[1400];
+  if (journal().nMuted > 0) {
+    return;
+  }
+  char sLine[2400];
   va_list xArgs;
   va_start(xArgs, pcFormat);
   vsnprintf(sLine, sizeof(sLine), pcFormat, xArgs);
   va_end(xArgs);
-  journal() += sLine;
-  journal() += '\n';
+  journal().sText += sLine;
+  journal().sText += '\n';
 }
 
-extern "C" const char* platform_journal_text(void) { return journal().c_str(); }
+extern "C" const char* platform_journal_label(const void* pvHead) {
+  if (pvHead == nullptr) {
+    return "null";
+  }
+  Journal& xJournal = journal();
+  auto [xAt, bNew] = xJournal.xLabels.try_emplace(pvHead);
+  if (bNew) {
+    xAt->second = "L" + std::to_string(xJournal.nNext++);
+  }
+  return xAt->second.c_str();
+}
 
-extern "C" void platform_journal_clear(void) { journal().clear(); }
+extern "C" void platform_journal_name(const void* pvHead, const char* pcName) {
+  journal().xLabels[pvHead] = pcName;
+}
+
+extern "C" void platform_journal_forget(const void* pvHead) { journal().xLabels.erase(pvHead); }
+
+extern "C" void platform_journal_mute(int nDelta) { journal().nMuted += nDelta; }
+
+extern "C" const char* platform_journal_text(void) { return journal().sText.c_str(); }
+
+extern "C" void platform_journal_clear(void) {
+  Journal& xJournal = journal();
+  xJournal.sText.clear();
+  xJournal.xLabels.clear();
+  xJournal.nNext = 1;
+}

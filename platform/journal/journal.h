@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // A journal of what the stand-ins were asked to do, for tests and the host
-// to read back. The stand-in libraries reach it through a weak reference:
-// a program that links the journal (and exports it) fills it in, any other
+// to read back. The stand-in libraries reach it through weak references: a
+// program that links the journal (and exports it) fills it in, any other
 // program runs them without one.
 #ifndef TERVANE_PLATFORM_JOURNAL_H
 #define TERVANE_PLATFORM_JOURNAL_H
@@ -16,8 +16,17 @@
 extern "C" {
 TERVANE_JOURNAL_LINKAGE void platform_journal_add(const char* pcFormat, ...)
     __attribute__((format(printf, 1, 2)));
-// Every entry since the last clear, one line each. Strong references: a
-// program that reads the journal links it.
+// A short name for a list head, the same at each call: "L1", "L2", ... in
+// the order heads are first seen, or the name given with
+// platform_journal_name. A head freed whole loses its name.
+TERVANE_JOURNAL_LINKAGE const char* platform_journal_label(const void* pvHead);
+TERVANE_JOURNAL_LINKAGE void platform_journal_forget(const void* pvHead);
+// While muted (calls nest), nothing is added: the framework's own use of
+// the stand-ins is not the library's conversation.
+TERVANE_JOURNAL_LINKAGE void platform_journal_mute(int nDelta);
+// Strong references: a program that reads the journal links it.
+void platform_journal_name(const void* pvHead, const char* pcName);
+// Every entry since the last clear, one line each.
 const char* platform_journal_text(void);
 void platform_journal_clear(void);
 }

@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // Stand-in object-list library: circular lists around a head, every node
 // from help_calloc so that tests can fail any allocation.
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "help_control.h"
+#include "journal.h"
 #include "platform/platform.h"
 
 namespace {
@@ -43,6 +45,37 @@ void free_params(ObjList* pxObj) {
     pxParam = pxNext;
   }
   pxHead->pxNext = pxHead;
+}
+
+// Every node the stand-in makes, counted, and failing when a test says so.
+void* allocate(size_t unCount, size_t unSize) {
+  ++g_unAllocations;
+  if (g_unFailIn != 0 && --g_unFailIn == 0) {
+    return nullptr;
+  }
+  void* pv = calloc(unCount, unSize);
+  if (pv != nullptr) {
+    ++g_nLive;
+  }
+  return pv;
+}
+
+// A head as the journal names it, with its flags when any are set.
+struct ListRef {
+  char sText[48];
+};
+ListRef ref(const ObjList* pxList) {
+  ListRef xRef = {};
+  if (platform_journal_label == nullptr) {
+    return xRef;
+  }
+  const char* pcLabel = platform_journal_label(pxList);
+  if (pxList != nullptr && pxList->unFlags != 0) {
+    snprintf(xRef.sText, sizeof(xRef.sText), "%s[0x%x]", pcLabel, pxList->unFlags);
+  } else {
+    snprintf(xRef.sText, sizeof(xRef.sText), "%s", pcLabel);
+  }
+  return xRef;
 }
 
 ParamList* find_param(ObjList* pxList, int16_t nId) {
@@ -86,23 +119,14 @@ extern "C" uint16_t help_test_obj_id(const ObjList* pxObj) {
 
 extern "C" void* help_calloc(size_t unCount, size_t unSize, const char* /*pcFile*/,
                              int32_t /*nLine*/) {
-  ++g_unAllocations;
-  if (g_unFailIn != 0 && --g_unFailIn == 0) {
-    return nullptr;
-  }
-  void* pv = calloc(unCount, unSize);
-  if (pv != nullptr) {
-    ++g_nLive;
-  }
-  return pv;
+  PLATFORM_JOURNAL("help_calloc %zu %zu", unCount, unSize);
+  return allocate(unCount, unSize);
 }
 
-extern "C" ObjList* help_addObjList(ObjList* pxList, const char* pcName, uint16_t unId,
-                                    uint32_t unArgA, uint32_t unArgB, uint32_t unArgC) {
-  if (pxList == nullptr || !fixed(unArgA == 0 && unArgB == kListArg && unArgC == 0)) {
-    return nullptr;
-  }
-  auto* pxStored = static_cast<StoredObj*>(help_calloc(1, sizeof(StoredObj), __FILE__, __LINE__));
+namespace {
+
+ObjList* add_obj(ObjList* pxList, const char* pcName, uint16_t unId) {
+  auto* pxStored = static_cast<StoredObj*>(allocate(1, sizeof(StoredObj)));
   if (pxStored == nullptr) {
     return nullptr;
   }
@@ -117,12 +141,8 @@ extern "C" ObjList* help_addObjList(ObjList* pxList, const char* pcName, uint16_
   return pxObj;
 }
 
-extern "C" ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int16_t nId,
-                                        const char* pcValue, uint32_t unFlags) {
-  if (pxObj == nullptr || !fixed(unFlags == 0)) {
-    return nullptr;
-  }
-  auto* pxParam = static_cast<ParamList*>(help_calloc(1, sizeof(ParamList), __FILE__, __LINE__));
+ParamList* add_param(ObjList* pxObj, const char* pcName, int16_t nId, const char* pcValue) {
+  auto* pxParam = static_cast<ParamList*>(allocate(1, sizeof(ParamList)));
   if (pxParam == nullptr) {
     return nullptr;
   }
@@ -138,8 +158,35 @@ extern "C" ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int1
   return pxParam;
 }
 
+}  // namespace
+
+extern "C" ObjList* help_addObjList(ObjList* pxList, const char* pcName, uint16_t unId,
+                                    uint32_t unArgA, uint32_t unArgB, uint32_t unArgC) {
+  PLATFORM_JOURNAL("help_addObjList %s \"%.255s\" %u %u %u %u", ref(pxList).sText,
+                   pcName != nullptr ? pcName : "(null)", unId, unArgA, unArgB, unArgC);
+  if (pxList == nullptr || !fixed(unArgA == 0 && unArgB == kListArg && unArgC == 0)) {
+    return nullptr;
+  }
+  return add_obj(pxList, pcName, unId);
+}
+
+extern "C" ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int16_t nId,
+                                        const char* pcValue, uint32_t unFlags) {
+  PLATFORM_JOURNAL("help_addParamList \"%.255s\" \"%.255s\" %d \"%.1100s\" %u",
+                   pxObj != nullptr ? pxObj->sObjName : "(null)",
+                   pcName != nullptr ? pcName : "(null)", nId,
+                   pcValue != nullptr ? pcValue : "(null)", unFlags);
+  if (pxObj == nullptr || !fixed(unFlags == 0)) {
+    return nullptr;
+  }
+  return add_param(pxObj, pcName, nId, pcValue);
+}
+
+// A value goes out as the whole field is: a value that fills it arrives
+// without a NUL, as a list library that copies its field hands it over.
 extern "C" int32_t help_getValue(ObjList* pxList, uint32_t unArgA, uint32_t unArgB, int16_t nId,
                                  char* pcBuf) {
+  PLATFORM_JOURNAL("help_getValue %s %u %u %d", ref(pxList).sText, unArgA, unArgB, nId);
   if (pxList == nullptr || pcBuf == nullptr ||
       !fixed(unArgA == kValueArgA && unArgB == kValueArgB)) {
     return -1;
@@ -148,12 +195,14 @@ extern "C" int32_t help_getValue(ObjList* pxList, uint32_t unArgA, uint32_t unAr
   if (pxParam == nullptr) {
     return -1;
   }
-  copy_bounded(pcBuf, TERVANE_VALUE_SIZE, pxParam->sParamValue);
+  memcpy(pcBuf, pxParam->sParamValue, TERVANE_VALUE_SIZE);
   return 0;
 }
 
 extern "C" int32_t help_setValue(ObjList* pxList, uint32_t unArgA, uint32_t unArgB, int16_t nId,
                                  const char* pcText) {
+  PLATFORM_JOURNAL("help_setValue %s %u %u %d \"%.1100s\"", ref(pxList).sText, unArgA, unArgB,
+                   nId, pcText != nullptr ? pcText : "(null)");
   if (pxList == nullptr || !fixed(unArgA == kValueArgA && unArgB == kValueArgB)) {
     return -1;
   }
@@ -166,6 +215,7 @@ extern "C" int32_t help_setValue(ObjList* pxList, uint32_t unArgA, uint32_t unAr
 }
 
 extern "C" int32_t help_delObj(ObjList* pxList, uint32_t unArgA, uint32_t unMode) {
+  PLATFORM_JOURNAL("help_delObj %s %u %u", ref(pxList).sText, unArgA, unMode);
   if (pxList == nullptr ||
       !fixed(unArgA == kListArg && (unMode == kDelMembers || unMode == kDelAll))) {
     return -1;
@@ -180,6 +230,9 @@ extern "C" int32_t help_delObj(ObjList* pxList, uint32_t unArgA, uint32_t unMode
   pxList->pxNext = pxList;
   pxList->pxPrev = pxList;
   if (unMode == kDelAll) {
+    if (platform_journal_forget != nullptr) {
+      platform_journal_forget(pxList);
+    }
     free_params(pxList);
     release(pxList);
   }
@@ -187,6 +240,8 @@ extern "C" int32_t help_delObj(ObjList* pxList, uint32_t unArgA, uint32_t unMode
 }
 
 extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA, ObjList* pxSource) {
+  PLATFORM_JOURNAL("help_copyCompleteObjList %s %u %s", ref(pxTarget).sText, unArgA,
+                   ref(pxSource).sText);
   if (pxTarget == nullptr || pxSource == nullptr || !fixed(unArgA == kListArg)) {
     return -1;
   }
@@ -195,14 +250,14 @@ extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA, 
   }
   for (ObjList* pxObj = pxSource->pxNext; pxObj != pxSource; pxObj = pxObj->pxNext) {
     const uint16_t unId = reinterpret_cast<const StoredObj*>(pxObj)->unId;
-    ObjList* pxCopy = help_addObjList(pxTarget, pxObj->sObjName, unId, 0, unArgA, 0);
+    ObjList* pxCopy = add_obj(pxTarget, pxObj->sObjName, unId);
     if (pxCopy == nullptr) {
       return -1;
     }
     ParamList* pxHead = &pxObj->xParamList;
     for (ParamList* pxParam = pxHead->pxNext; pxParam != pxHead; pxParam = pxParam->pxNext) {
-      if (help_addParamList(pxCopy, pxParam->sParamName, pxParam->nParamId, pxParam->sParamValue,
-                            0) == nullptr) {
+      if (add_param(pxCopy, pxParam->sParamName, pxParam->nParamId, pxParam->sParamValue) ==
+          nullptr) {
         return -1;
       }
     }

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "journal.h"
 #include "platform/platform.h"
 #include "scapi_control.h"
@@ -65,6 +67,7 @@ extern "C" void scapi_test_reset(void) {
 extern "C" void scapi_test_refuse_spawns(bool bRefuse) { g_bRefuseSpawns = bRefuse; }
 
 extern "C" int32_t scapi_killAll(const char* pcName, int32_t nSignal) {
+  PLATFORM_JOURNAL("scapi_killAll call \"%s\" %d", pcName, nSignal);
   int nSignalled = 0;
   DIR* pxProc = opendir("/proc");
   if (pxProc != nullptr) {
@@ -86,6 +89,14 @@ extern "C" int32_t scapi_killAll(const char* pcName, int32_t nSignal) {
 }
 
 extern "C" int32_t scapi_spawn(const char* pcCommand, int32_t nArg, int32_t* pnOut) {
+  // The line as it came (its line end shown as \n) and the out-integer's
+  // value at the call.
+  std::string sLine;
+  for (const char* pc = pcCommand; pc != nullptr && *pc != '\0'; ++pc) {
+    sLine += *pc == '\n' ? std::string("\\n") : std::string(1, *pc);
+  }
+  PLATFORM_JOURNAL("scapi_spawn call \"%s\" %d out=%s", sLine.c_str(), nArg,
+                   pnOut != nullptr ? std::to_string(*pnOut).c_str() : "none");
   if (g_bFailNextSpawn || g_bRefuseSpawns) {
     g_bFailNextSpawn = false;
     PLATFORM_JOURNAL("scapi_spawn %d [refused] -> -1", nArg);

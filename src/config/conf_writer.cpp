@@ -112,6 +112,11 @@ int32_t replace_conf_file(const McastConfig& xCfg) {
 
 }  // namespace
 
+// A failed write is -1, logged here with the path. What each caller does
+// with it: initialise and modify fail the request with -1 and change
+// nothing more (no switch, no daemon restart on a file that was not
+// written); notifications and the WAN handlers go on as if it had been
+// written, so that what the database must learn is not lost.
 extern "C" int32_t sl_mcastSetParamToConf(const McastConfig* pxCfg) noexcept {
   MCAST_DEBUG("MCAST >> Entered \n");
   // Exported: a caller may pass no record at all.

@@ -91,14 +91,16 @@ void log_membership(const Removal& xRemoval, const char* pcName, bool bFound) {
 }
 
 // True when this notification leaves the interface where it is because the
-// user chose an upstream (parameter 3).
+// user chose an upstream (parameter 3). Every WAN removal reads that choice;
+// the bridge's list has none.
 bool kept_for_the_user(const Removal& xRemoval, const SlRequest* pxReq, ObjList* pxList) {
-  if (pxReq->unNotifyId != xRemoval.unKeptWhenChosen) {
+  if (xRemoval.bBridge) {
     return false;
   }
   tervane::MaybeText<TERVANE_VALUE_SIZE> xUserUpstream;
   tervane::read_value(pxList, tervane::kUpstreamId, xUserUpstream.sText);
-  return tervane::user_chose_upstream(xUserUpstream.sText);
+  return pxReq->unNotifyId == xRemoval.unKeptWhenChosen &&
+         tervane::user_chose_upstream(xUserUpstream.sText);
 }
 
 // Takes pcName out of xList, in the handed-back list and in the daemon's
@@ -119,9 +121,9 @@ Outcome apply_removal(const Removal& xRemoval, tervane::MaybeText<TERVANE_VALUE_
       tervane::copy_text(xCfg.*pField, xList.sText, sizeof(xList.sText));
     }
   }
-  if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
-    return {ListFate::HandBack, SL_STATUS_FAIL};
-  }
+  // A failed write is logged by the writer; the notification goes on (see
+  // sl_mcastSetParamToConf).
+  (void)sl_mcastSetParamToConf(&xCfg);
   MCAST_DEBUG("MCAST >> Sending the Notification to daemon \n");
   sl_mcastSignalDaemon(SIGINT, &xCfg);
   return {ListFate::HandBack, SL_STATUS_OK};

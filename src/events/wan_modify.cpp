@@ -51,9 +51,9 @@ int32_t apply_upstream(const char* pcUpstream, bool bSignal, ObjList* pxList) {
   MCAST_DEBUG("MCAST >> Got the config --Configuring the default WAN as proxy WAN \n");
   tervane::copy_text(xCfg.mcast_upstream, pcUpstream, TERVANE_VALUE_SIZE);
   tervane::copy_text(xCfg.mcast_upstream_wan, pcUpstream, TERVANE_VALUE_SIZE);
-  if (sl_mcastSetParamToConf(&xCfg) != SL_STATUS_OK) {
-    return SL_STATUS_FAIL;
-  }
+  // A failed write is logged by the writer; the new default WAN still
+  // reaches the database and the daemon (see sl_mcastSetParamToConf).
+  (void)sl_mcastSetParamToConf(&xCfg);
   tervane::set_value(pxList, tervane::kUpstreamWanId, pcUpstream);
   if (!bSignal) {
     return SL_STATUS_OK;

@@ -57,10 +57,14 @@ Replaced replace_file(const char* pcPath, std::string_view svData) {
   bool bOk = write_all(nFd, svData);
   bOk = fchmod(nFd, 0644) == 0 && bOk;
   bOk = close(nFd) == 0 && bOk;
-  bOk = bOk && rename(sTemp, pcPath) == 0;
   if (!bOk) {
     unlink(sTemp);
     return Replaced::NotWritten;
+  }
+  // What cannot be replaced (a directory) could not have been opened either.
+  if (rename(sTemp, pcPath) != 0) {
+    unlink(sTemp);
+    return Replaced::NotCreated;
   }
   return Replaced::Done;
 }

@@ -28,7 +28,12 @@ struct Database {
   uint32_t unLogSetting = 0;  // pfnGetLogSetting's answer
   int nReads = 0;
   std::vector<uint32_t> aunFlagsSeen;  // the head's flags at each read
+  // Values of 1,024 characters or more fill their field, without a NUL.
+  bool bWholeFields = true;
 };
+
+// The scratch area a read may use, as the interface gives it.
+inline constexpr size_t kScratchSize = 260;
 
 Database& db();
 SlToCall* to_call();

@@ -26,16 +26,25 @@ void free_list(ObjList* pxList) {
   }
 }
 
+namespace {
+// A field as text: the framework may fill one to its end without a NUL.
+template <size_t N>
+std::string field_text(const char (&sField)[N]) {
+  return {sField, strnlen(sField, N)};
+}
+}  // namespace
+
 std::vector<Object> read_list(const ObjList* pxList) {
   std::vector<Object> axObjects;
   if (pxList == nullptr) {
     return axObjects;
   }
   for (const ObjList* pxObj = pxList->pxNext; pxObj != pxList; pxObj = pxObj->pxNext) {
-    Object xObj{pxObj->sObjName, {}};
+    Object xObj{field_text(pxObj->sObjName), {}};
     const ParamList* pxHead = &pxObj->xParamList;
     for (const ParamList* pxParam = pxHead->pxNext; pxParam != pxHead; pxParam = pxParam->pxNext) {
-      xObj.axParams.push_back({pxParam->nParamId, pxParam->sParamName, pxParam->sParamValue});
+      xObj.axParams.push_back(
+          {pxParam->nParamId, field_text(pxParam->sParamName), field_text(pxParam->sParamValue)});
     }
     axObjects.push_back(xObj);
   }
