@@ -66,10 +66,9 @@ TEST_F(DaemonTest, NoPidFileAndNothingOnDoesNothing) {
   unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
   const McastConfig xCfg = {};
   EXPECT_LT(seconds_of([&] { signal_daemon(SIGINT, &xCfg); }), 0.5);
-  EXPECT_EQ(journal(), "");
-  ASSERT_EQ(testfw::syslog_entries().size(), 1U);
-  EXPECT_NE(testfw::syslog_entries()[0].sText.find("}:MCAST >> Received the signal :2 #### \n"),
-            std::string::npos);
+  // No platform call, no file: only the line that reports the signal.
+  EXPECT_EQ(journal(),
+            "syslog 7 sl_mcastSignalDaemon \"MCAST >> Received the signal :2 #### \\n\"\n");
 }
 
 TEST_F(DaemonTest, StartsADaemonUnderRoundRobinForEachSwitch) {

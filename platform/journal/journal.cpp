@@ -13,7 +13,6 @@ namespace {
 struct Journal {
   std::string sText;
   std::map<const void*, std::string> xLabels;
-  int nNext = 1;
   int nMuted = 0;
 };
 
@@ -43,7 +42,19 @@ extern "C" const char* platform_journal_label(const void* pvHead) {
   Journal& xJournal = journal();
   auto [xAt, bNew] = xJournal.xLabels.try_emplace(pvHead);
   if (bNew) {
-    xAt->second = "L" + std::to_string(xJournal.nNext++);
+    // The lowest number no live head holds: a list made and freed in turn
+    // is L1 each time.
+    for (int n = 1;; ++n) {
+      std::string sLabel = "L" + std::to_string(n);
+      bool bTaken = false;
+      for (const auto& [pv, sName] : xJournal.xLabels) {
+        bTaken = bTaken || sName == sLabel;
+      }
+      if (!bTaken) {
+        xAt->second = sLabel;
+        break;
+      }
+    }
   }
   return xAt->second.c_str();
 }
@@ -62,5 +73,4 @@ extern "C" void platform_journal_clear(void) {
   Journal& xJournal = journal();
   xJournal.sText.clear();
   xJournal.xLabels.clear();
-  xJournal.nNext = 1;
 }

@@ -16,9 +16,9 @@
 extern "C" {
 TERVANE_JOURNAL_LINKAGE void platform_journal_add(const char* pcFormat, ...)
     __attribute__((format(printf, 1, 2)));
-// A short name for a list head, the same at each call: "L1", "L2", ... in
-// the order heads are first seen, or the name given with
-// platform_journal_name. A head freed whole loses its name.
+// A short name for a list head, the same at each call: "L" and the lowest
+// number no other live head holds when it is first seen, or the name given
+// with platform_journal_name. A head freed whole loses its name.
 TERVANE_JOURNAL_LINKAGE const char* platform_journal_label(const void* pvHead);
 TERVANE_JOURNAL_LINKAGE void platform_journal_forget(const void* pvHead);
 // While muted (calls nest), nothing is added: the framework's own use of

@@ -92,7 +92,7 @@ extern "C" int32_t scapi_spawn(const char* pcCommand, int32_t nArg, int32_t* pnO
   // The line as it came (its line end shown as \n) and the out-integer's
   // value at the call.
   std::string sLine;
-  for (const char* pc = pcCommand; pc != nullptr && *pc != '\0'; ++pc) {
+  for (const char* pc = pcCommand; *pc != '\0'; ++pc) {
     sLine += *pc == '\n' ? std::string("\\n") : std::string(1, *pc);
   }
   PLATFORM_JOURNAL("scapi_spawn call \"%s\" %d out=%s", sLine.c_str(), nArg,

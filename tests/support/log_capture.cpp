@@ -7,8 +7,10 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
+#include "journal.h"
 #include "support/log_names.h"
 
 namespace testfw {
@@ -82,6 +84,25 @@ void check_name(const char* pcFormat, va_list xArgs) {
   }
 }
 
+// The line in the conversation's journal: priority, the logging function's
+// name, then the text after the prefix, its line ends shown as \n. The
+// source line is left out: it moves with every edit.
+void journal_line(int nPriority, const char* pcText) {
+  const char* pcName = strchr(pcText, '{');
+  const char* pcComma = pcName != nullptr ? strchr(pcName, ',') : nullptr;
+  const char* pcRest = pcComma != nullptr ? strstr(pcComma, "}:") : nullptr;
+  if (pcRest == nullptr) {
+    PLATFORM_JOURNAL("syslog %d ? \"%s\"", nPriority, pcText);
+    return;
+  }
+  std::string sRest;
+  for (const char* pc = pcRest + 2; *pc != '\0'; ++pc) {
+    sRest += *pc == '\n' ? std::string("\\n") : std::string(1, *pc);
+  }
+  PLATFORM_JOURNAL("syslog %d %.*s \"%s\"", nPriority, static_cast<int>(pcComma - pcName - 1),
+                   pcName + 1, sRest.c_str());
+}
+
 }  // namespace
 
 // The test programs take syslog's place, so that what the library sends
@@ -92,6 +113,7 @@ extern "C" __attribute__((format(printf, 2, 0))) void vsyslog(int nPriority, con
   char* pcText = nullptr;
   if (vasprintf(&pcText, pcFormat, xArgs) >= 0) {
     testfw::syslog_entries().push_back({nPriority, pcText});
+    journal_line(nPriority, pcText);
     free(pcText);
   }
 }
