@@ -266,20 +266,41 @@ def copy_if_changed(src, dst):
         f.write(data)
 
 
+# The workers' build: a memory fault or a failed assertion of the standard
+# library is a kill like any failed test.
+BUILD_OPTIONS = ["-DCMAKE_BUILD_TYPE=Debug", "-DTERVANE_WERROR=ON", "-DTERVANE_BUILD_HOST=OFF",
+                 "-DTERVANE_SANITIZE=address,undefined",
+                 "-DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS"]
+
+
+def killed_by_kernel(r):
+    """A compiler the kernel ended (out of memory, most often) is no
+    verdict on the code."""
+    return r.returncode < 0 or "Killed signal terminated program" in r.stdout
+
+
 class Worker:
-    def __init__(self, index, test_jobs):
+    def __init__(self, index, test_jobs, build_jobs):
         self.dir = os.path.join(WORK, "w%d" % index)
         self.tree = os.path.join(self.dir, "tree")
         self.build = os.path.join(self.dir, "build")
         self.test_jobs = test_jobs
+        # All workers' compilers together are no more than the cores.
+        self.build_jobs = build_jobs
+
+    def ninja(self):
+        return subprocess.run(["ninja", "-C", self.build, "-j", str(self.build_jobs)],
+                              capture_output=True, encoding="utf-8", errors="replace")
 
     def prepare(self):
         sync_tree(self.tree)
         if not os.path.exists(os.path.join(self.build, "build.ninja")):
             subprocess.run(["cmake", "-S", self.tree, "-B", self.build, "-G", "Ninja",
-                            "-DCMAKE_BUILD_TYPE=Debug", "-DTERVANE_WERROR=ON"],
-                           check=True, capture_output=True)
-        r = subprocess.run(["ninja", "-C", self.build], capture_output=True, text=True)
+                            *BUILD_OPTIONS], check=True, capture_output=True)
+        r = self.ninja()
+        if killed_by_kernel(r):
+            sys.exit("the kernel ended a compiler of the unmutated tree (memory?):\n" +
+                     r.stdout[-3000:])
         if r.returncode != 0:
             sys.exit("the unmutated tree does not build:\n" + r.stdout[-3000:])
         # A suite that fails unmutated would call every mutant killed.
@@ -325,8 +346,9 @@ class Worker:
             f.write("\n".join(mutated))
         try:
             # A mutant may print any bytes: the output is read as text come what may.
-            r = subprocess.run(["ninja", "-C", self.build], capture_output=True,
-                               encoding="utf-8", errors="replace")
+            r = self.ninja()
+            if killed_by_kernel(r):
+                return "ended by the kernel", r.stdout[-2000:]
             if r.returncode != 0:
                 return "not built", r.stdout[-2000:] if verbose else ""
             r = self.suite()
@@ -345,7 +367,7 @@ def run(selected, jobs, seconds=None, verbose=False):
     nproc = os.cpu_count() or 2
     jobs = jobs or max(1, nproc // 2)
     test_jobs = max(2, min(8, 2 * nproc // jobs))
-    workers = [Worker(i, test_jobs) for i in range(jobs)]
+    workers = [Worker(i, test_jobs, max(1, nproc // jobs)) for i in range(jobs)]
     print("mutate: %d mutants, %d workers" % (len(selected), jobs), flush=True)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         list(pool.map(Worker.prepare, workers))
@@ -417,8 +439,11 @@ def report(all_mutants, verdicts, seconds, equivalent):
         print("listed but no longer a mutant: " + k)
     for k in unlisted:
         print("SURVIVED: " + k)
+    ended = [k for k, v in verdicts.items() if v == "ended by the kernel"]
+    for k in ended:
+        print("NO VERDICT, the kernel ended its compiler (memory?): " + k)
     # A stale listing is printed, not fatal: a flaky kill must not fail a run.
-    return not unlisted
+    return not unlisted and not ended
 
 
 def main():

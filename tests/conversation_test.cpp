@@ -962,6 +962,50 @@ void wan_rows(std::vector<Row>& axRows) {
                          {sChange},
                          wan_modify_start(axUp, "", "ppp0"),
                          wan_modify_applies("ppp1", false, true, write_conf_fails())})});
+  // Values that fill their 1,024-byte fields, without a NUL: 1,023
+  // characters are kept.
+  const std::string sLong(1100, 'w');
+  const std::string sKept(1023, 'w');
+  axRows.push_back(
+      {"notify_89_a_new_wan_of_1024_characters",
+       16,
+       {},
+       89,
+       {{"new_conn_ifname", sLong}, {"new_wanstatus", "Up"}},
+       [] { stored(4, "ppp0"); },
+       0,
+       cat({notify_start(),
+            {sChange},
+            wan_modify_start({{"new_conn_ifname", sKept}, {"new_wanstatus", "Up"}}, "", "ppp0"),
+            wan_modify_applies(sKept, false, true)})});
+  axRows.push_back({"notify_89_a_boot_up_wan_of_1024_characters",
+                    16,
+                    {},
+                    89,
+                    {{"conn_ifname", sLong}},
+                    [] { stored(4, "ppp0"); },
+                    0,
+                    cat({notify_start(),
+                         {sChange},
+                         wan_modify_start({{"conn_ifname", sKept}}, "", "ppp0"),
+                         wan_modify_applies(sKept, true, false)})});
+  axRows.push_back({"notify_3_an_upstream_list_of_1024_characters",
+                    16,
+                    {},
+                    3,
+                    {{"conn_ifname", "ppp0"}},
+                    [] { stored(4, std::string(1100, 'a')); },
+                    0,
+                    cat({notify_start(),
+                         {debug(kNotify,
+                                "MCAST >> Received Notifcation "
+                                "NOTIFY_DEFAULT_WAN_DOWN/NOTIFY_WAN_UP id:3\n")},
+                         status_handler_start("ppp0"),
+                         {object_read(), get_value(4),
+                          debug(kStatus, "MCAST >> iface_name:ppp0 db_iface_name:" +
+                                             std::string(1023, 'a') + "\n"),
+                          err(kStatus, "MCAST >> face_name:ppp0 is not Found  ... IGNORING ...\n"),
+                          freed_read_list()}})});
   const std::string sUp = debug(kNotify, "MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_UP \n");
   axRows.push_back(
       {"notify_2_at_start_up",

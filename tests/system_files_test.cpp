@@ -25,6 +25,7 @@
 #include "support/framework.h"
 #include "support/guarded.h"
 #include "system/files.h"
+#include "system/process.h"
 
 namespace {
 
@@ -239,6 +240,47 @@ TEST_F(SystemFilesTest, ASwitchIsWrittenInOneGo) {
   EXPECT_FALSE(tervane::sys::write_switch("/run/no-such-folder/switch", "1"));
   EXPECT_TRUE(tervane::sys::remove_path(kAt));
   EXPECT_FALSE(tervane::sys::remove_path(kAt));
+}
+
+}  // namespace
+
+namespace {
+
+// A framework may run with standard input closed: its next descriptor is 0,
+// which is as good as any other. Each call of the door opens one then.
+TEST_F(SystemFilesTest, DescriptorZeroIsADescriptor) {
+  struct Case {
+    const char* pcName;
+    std::function<bool()> fnCall;
+  };
+  const Case axCases[] = {
+      {"replace_file",
+       [] { return tervane::sys::replace_file(kAt, "new") == tervane::sys::Replaced::Done; }},
+      {"write_switch", [] { return tervane::sys::write_switch(kAt, "1"); }},
+      {"read_regular",
+       [] {
+         char sBuf[8];
+         PathInfo xOpened = {};
+         return tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened) &&
+                strcmp(sBuf, "old") == 0;
+       }},
+      {"is_own_process", [] { return tervane::sys::is_own_process(getpid(), "tervane_tests"); }},
+      {"find_own_process", [] { return tervane::sys::find_own_process("tervane_tests") != 0; }},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcName);
+    sandbox::write_file(kAt, "old");
+    const int nSaved = fcntl(0, F_DUPFD_CLOEXEC, 10);  // -1 when already closed
+    close(0);
+    const bool bDone = xCase.fnCall();
+    const bool bZeroLeftOpen = fcntl(0, F_GETFD) >= 0;
+    if (nSaved >= 0) {
+      dup2(nSaved, 0);
+      close(nSaved);
+    }
+    EXPECT_TRUE(bDone);
+    EXPECT_FALSE(bZeroLeftOpen) << "descriptor 0 was left open";
+  }
 }
 
 }  // namespace

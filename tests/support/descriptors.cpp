@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "support/descriptors.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,12 +12,14 @@ namespace testfw {
 void with_no_descriptor_left(const std::function<void()>& fnBody) {
   rlimit xOld = {};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &xOld), 0);
-  const int nLowestFree = dup(0);
+  // open() takes the lowest free descriptor, 0 too when standard input is
+  // closed.
+  const int nLowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(nLowestFree, 0);
   close(nLowestFree);
   const rlimit xNone = {static_cast<rlim_t>(nLowestFree), xOld.rlim_max};
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &xNone), 0);
-  const int nRefused = dup(0);
+  const int nRefused = open("/dev/null", O_RDONLY | O_CLOEXEC);
   fnBody();
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &xOld), 0);
   ASSERT_LT(nRefused, 0) << "the limit refused no descriptor";
