@@ -497,3 +497,92 @@ TEST_F(DaemonIdentityTest, NoDescriptorLeftFindsNoDaemon) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names as the kernel writes them: a process named " mcastd" or "\tmcastd"
+// is another process, found through the pid file or the walk of /proc.
+// Process control's signals by name never reach it, so taking it for the
+// daemon would end in SIGKILL or SCHED_RR for a stranger.
+TEST_F(DaemonIdentityTest, ANameWithLeadingBlanksIsAnotherName) {
+  struct Case {
+    const char* pcWhat;
+    const char* pcName;
+    bool bPidFile;
+  };
+  const Case axCases[] = {
+      {"\" mcastd\" named by the pid file", " mcastd", true},
+      {"\"\\tmcastd\" named by the pid file", "\tmcastd", true},
+      {"\" mcastd\" found by the walk", " mcastd", false},
+      {"\"\\tmcastd\" found by the walk", "\tmcastd", false},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    tervane::forget_daemon();
+    const pid_t nOther = child([&] {
+      prctl(PR_SET_NAME, xCase.pcName);
+      for (;;) {
+        pause();
+      }
+    });
+    ASSERT_TRUE(testfw::wait_for([&] {
+      return testfw::file_text(("/proc/" + std::to_string(nOther) + "/comm").c_str()) ==
+             std::string(xCase.pcName) + "\n";
+    }));
+    if (xCase.bPidFile) {
+      sandbox::write_file(sandbox::kPidPath, std::to_string(nOther) + "\n");
+    }
+    const McastConfig xCfg = snooping_on();
+    signal_daemon(SIGINT, &xCfg);
+    signal_daemon(SIGHUP, &xCfg);
+    EXPECT_EQ(waitpid(nOther, nullptr, WNOHANG), 0) << "killed";
+    EXPECT_EQ(testfw::policy_of(nOther), SCHED_OTHER);
+    EXPECT_NE(our_daemon_in_round_robin(), 0) << "our daemon started";
+    EXPECT_EQ(testfw::syslog_text().find("killed"), std::string::npos) << testfw::syslog_text();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A pid file that group or others may write (a daemon under umask 0 leaves
+// one so) may name any process: the root mcastd it names here, started
+// beside the library after its first look, is neither rescheduled nor
+// killed, and the file goes before the next start.
+TEST_F(DaemonIdentityTest, APidFileOthersCanWriteIsNotOurs) {
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  ASSERT_NE(our_daemon_in_round_robin(), 0);
+  const pid_t nOutside = child([] {
+    signal(SIGINT, SIG_IGN);  // it hears every signal sent by name
+    signal(SIGHUP, SIG_IGN);
+    prctl(PR_SET_NAME, "mcastd");
+    for (;;) {
+      pause();
+    }
+  });
+  ASSERT_TRUE(testfw::wait_for([&] {
+    return testfw::file_text(("/proc/" + std::to_string(nOutside) + "/comm").c_str()) == "mcastd\n";
+  }));
+  sandbox::write_file(sandbox::kPidPath, std::to_string(nOutside) + "\n");
+  ASSERT_EQ(chmod(sandbox::kPidPath, 0666), 0);
+  // Called straight: the outside mcastd counts as a second one of this user.
+  sl_mcastSignalDaemon(SIGHUP, &xCfg);
+  EXPECT_EQ(testfw::policy_of(nOutside), SCHED_OTHER);
+  sl_mcastSignalDaemon(SIGINT, &xCfg);
+  EXPECT_EQ(waitpid(nOutside, nullptr, WNOHANG), 0) << "killed";
+  EXPECT_EQ(testfw::policy_of(nOutside), SCHED_OTHER);
+  EXPECT_NE(testfw::syslog_text().find(
+                "MCAST >> Removed a file others can write at /var/run/mcastd.pid so that mcastd "
+                "can write its pid file\n"),
+            std::string::npos)
+      << testfw::syslog_text();
+  std::vector<pid_t> anNew = testfw::pids_of(daemon_pids());
+  std::erase(anNew, nOutside);
+  ASSERT_EQ(anNew.size(), 1U) << daemon_pids();
+  EXPECT_EQ(testfw::policy_of(anNew[0]), SCHED_RR);
+}
+
+}  // namespace

@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "daemon/known_daemon.h"
@@ -28,6 +30,7 @@
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
+#include "support/slow_kill.h"
 #include "support/walk_count.h"
 #include "tervane/tervane.h"
 
@@ -510,6 +513,59 @@ TEST_F(DaemonTest, ADaemonWithoutItsPidFileIsStillKnown) {
   signal_daemon(SIGUSR1, nullptr);
   signal_daemon(SIGUSR1, nullptr);
   EXPECT_EQ(testfw::proc_walks(), nWalks);
+}
+
+// A daemon whose death the kernel takes its time over (its SIGKILL lands
+// 400 ms late here, as freeing a big daemon's memory on a slow CPU makes
+// it): the request never has two daemons alive at once, sampled every few
+// milliseconds, and exactly one of ours runs when it is done.
+TEST_F(DaemonTest, ASlowDeathNeverLeavesTwoDaemons) {
+  testfw::set_daemon_knob("ignore-sigint", "1");
+  const pid_t nOld = testfw::start_daemon();
+  ASSERT_GT(nOld, 0);
+  testfw::set_daemon_knob("ignore-sigint", "0");
+  testfw::delay_kills(400);
+  std::atomic<bool> bDone = false;
+  std::atomic<size_t> unMost = 0;
+  std::thread xSampler([&] {
+    while (!bDone) {
+      unMost = std::max(unMost.load(), testfw::our_daemons().size());
+      usleep(2000);
+    }
+  });
+  const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+  signal_daemon(SIGINT, &xCfg);
+  bDone = true;
+  xSampler.join();
+  testfw::delay_kills(0);
+  EXPECT_EQ(unMost.load(), 1U) << "two daemons alive at once";
+  const std::vector<pid_t> anOurs = testfw::our_daemons();
+  ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
+  EXPECT_NE(anOurs[0], nOld);
+  EXPECT_EQ(testfw::policy_of(anOurs[0]), SCHED_RR);
+}
+
+// One the kernel never ends within the bound (stuck in it): one ERROR line
+// and no second daemon; the next request tries again and then starts one.
+TEST_F(DaemonTest, ADaemonStuckInTheKernelIsNotJoinedByASecond) {
+  testfw::set_daemon_knob("ignore-sigint", "1");
+  const pid_t nOld = testfw::start_daemon();
+  ASSERT_GT(nOld, 0);
+  testfw::set_daemon_knob("ignore-sigint", "0");
+  testfw::delay_kills(-1);
+  const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+  signal_daemon(SIGINT, &xCfg);
+  EXPECT_EQ(daemon_pids(), std::to_string(nOld));
+  const std::string sStuck =
+      "MCAST >> mcastd " + std::to_string(nOld) + " is still there after SIGKILL: none started\n";
+  EXPECT_NE(testfw::syslog_text().find(sStuck), std::string::npos) << testfw::syslog_text();
+  testfw::delay_kills(0);
+  testfw::syslog_entries().clear();
+  signal_daemon(SIGINT, &xCfg);
+  EXPECT_EQ(testfw::syslog_text().find(sStuck), std::string::npos) << testfw::syslog_text();
+  const std::vector<pid_t> anOurs = testfw::our_daemons();
+  ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
+  EXPECT_NE(anOurs[0], nOld);
 }
 
 }  // namespace

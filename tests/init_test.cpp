@@ -102,4 +102,40 @@ TEST_F(InitTest, MissingSwitchFilesDoNotFailInitialise) {
   EXPECT_FALSE(testfw::file_exists(sandbox::kIgmpSwitch));
 }
 
+// Where a firmware points the switch paths at a folder that others can
+// write, a planted FIFO or link is skipped like a missing switch: initialise
+// returns, nothing is written through the link, and the other switch is
+// written, for either switch.
+TEST_F(InitTest, APlantAtASwitchIsSkipped) {
+  constexpr const char* kDecoy = "/run/init-test-decoy";
+  struct Case {
+    const char* pcWhat;
+    const char* pcPlanted;
+    const char* pcOther;
+    bool bFifo;
+  };
+  const Case axCases[] = {
+      {"a FIFO at the IGMP switch", sandbox::kIgmpSwitch, sandbox::kMldSwitch, true},
+      {"a FIFO at the MLD switch", sandbox::kMldSwitch, sandbox::kIgmpSwitch, true},
+      {"a link at the IGMP switch", sandbox::kIgmpSwitch, sandbox::kMldSwitch, false},
+      {"a link at the MLD switch", sandbox::kMldSwitch, sandbox::kIgmpSwitch, false},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    testfw::set_stored(18, "1");
+    testfw::set_stored(31, "1");
+    sandbox::write_file(kDecoy, "decoy");
+    sandbox::remove_path(xCase.pcPlanted);
+    ASSERT_EQ(xCase.bFifo ? mkfifo(xCase.pcPlanted, 0644) : symlink(kDecoy, xCase.pcPlanted), 0);
+    alarm(10);  // an initialise that hangs ends the test program, loudly
+    EXPECT_EQ(init(), 0);
+    alarm(0);
+    EXPECT_EQ(file_text(kDecoy), "decoy");
+    EXPECT_EQ(file_text(xCase.pcOther), " 1\n");
+    sandbox::remove_path(xCase.pcPlanted);
+  }
+  sandbox::remove_path(kDecoy);
+}
+
 }  // namespace

@@ -230,16 +230,49 @@ TEST_F(SystemFilesTest, AFileIsReplacedWholeOrNotAtAll) {
 }
 
 TEST_F(SystemFilesTest, ASwitchIsWrittenInOneGo) {
+  sandbox::write_file(kAt, "0\n");
   EXPECT_TRUE(tervane::sys::write_switch(kAt, " 1\n"));
   EXPECT_EQ(testfw::file_text(kAt), " 1\n");
   EXPECT_TRUE(tervane::sys::write_switch(kAt, "0"));
   EXPECT_EQ(testfw::file_text(kAt), "0");
-  struct stat xStat = {};
-  ASSERT_EQ(stat(kAt, &xStat), 0);
-  EXPECT_EQ(xStat.st_mode & 0777, 0644U);
-  EXPECT_FALSE(tervane::sys::write_switch("/run/no-such-folder/switch", "1"));
   EXPECT_TRUE(tervane::sys::remove_path(kAt));
   EXPECT_FALSE(tervane::sys::remove_path(kAt));
+}
+
+// Only a switch that is there is written: a firmware may point the switch
+// paths at a folder where anyone may plant something else.
+TEST_F(SystemFilesTest, NothingButTheSwitchThereIsWritten) {
+  constexpr const char* kDecoy = "/run/files-test-decoy";
+  struct Case {
+    const char* pcWhat;
+    std::function<void()> fnPlant;
+  };
+  const Case axCases[] = {
+      {"nothing", [] {}},
+      {"a folder missing", [] {}},
+      {"a FIFO without a reader", [] { ASSERT_EQ(mkfifo(kAt, 0644), 0); }},
+      {"a link to a file", [&] { ASSERT_EQ(symlink(kDecoy, kAt), 0); }},
+      {"a link to nothing", [] { ASSERT_EQ(symlink("/run/files-test-none", kAt), 0); }},
+      {"a directory", [] { ASSERT_EQ(mkdir(kAt, 0755), 0); }},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::remove_path(kAt);
+    sandbox::write_file(kDecoy, "decoy");
+    xCase.fnPlant();
+    const bool bMissingFolder = strcmp(xCase.pcWhat, "a folder missing") == 0;
+    alarm(10);  // a write that blocks ends the test program, loudly
+    EXPECT_FALSE(
+        tervane::sys::write_switch(bMissingFolder ? "/run/no-such-folder/switch" : kAt, "1"));
+    alarm(0);
+    EXPECT_EQ(testfw::file_text(kDecoy), "decoy");
+    EXPECT_FALSE(testfw::file_exists("/run/files-test-none"));
+    if (strcmp(xCase.pcWhat, "nothing") == 0) {
+      EXPECT_FALSE(testfw::file_exists(kAt)) << "created";
+    }
+  }
+  sandbox::remove_path(kAt);
+  sandbox::remove_path(kDecoy);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 // "Of the library's own" means a process named mcastd that leads its thread
 // group and runs with the library's user as its real, effective and saved
 // user, which the library started or which its pid file (a regular file of
-// that user with one name) names, or which it found at the first request
-// after a load. An mcastd started beside the library by someone else hears
-// every signal the library sends by name, and is left to exit in its own
-// time: it is never waited for, rescheduled or taken for the library's own.
+// that user with one name, which no one else may write) names, or which it
+// found at the first request after a load. An mcastd started beside the library by someone else
+// hears every signal the library sends by name, and is left to exit in its own time: it is never
+// waited for, rescheduled or taken for the library's own.
 #ifndef TERVANE_DAEMON_H
 #define TERVANE_DAEMON_H
 
@@ -26,10 +26,17 @@ inline constexpr const char* kDaemonName = "mcastd";
 // A pid as text, with room to spare: longer pid files are cut.
 inline constexpr size_t kPidTextSize = 32;
 
+// How long the kernel may take to end a daemon after SIGKILL: it frees the
+// daemon's memory first, which took 0.28 s here for 2 GB and takes a slow
+// gateway CPU as long for far less. One stuck in the kernel beyond it is
+// left, with an ERROR line, and no second daemon starts beside it.
+inline constexpr int64_t kKillBoundMs = 2000;
+
 // SIGINT to every mcastd; waits (at most 1 s) for the running one to exit,
-// ends it with SIGKILL when it does not (at most 0.1 s more); then, when
-// pxCfg wants a daemon, starts one and waits (at most 1 s) for its pid file
-// to put it under SCHED_RR priority 1. A null pxCfg only stops.
+// ends it with SIGKILL when it does not and waits until it is gone (at
+// most kKillBoundMs); then, only when it is gone and pxCfg wants a daemon,
+// starts one and waits (at most 1 s) for its pid file to put it under
+// SCHED_RR priority 1. A null pxCfg only stops.
 void restart_daemon(const McastConfig* pxCfg);
 
 // SIGHUP to the running daemon, which re-reads its file; starts one, as

@@ -31,7 +31,8 @@ bool search_due() {
 }  // namespace
 
 bool is_ours_alone(const sys::PathInfo& xAt) {
-  return xAt.eKind == sys::PathInfo::Regular && xAt.nOwner == sys::own_user() && xAt.unLinks == 1;
+  return xAt.eKind == sys::PathInfo::Regular && xAt.nOwner == sys::own_user() && xAt.unLinks == 1 &&
+         !xAt.bOthersWrite;
 }
 
 // Another user's pid file, a second name of someone's file, or one naming a
@@ -75,13 +76,18 @@ int32_t look_for_daemon() {
   return g_xKnown.nPid;
 }
 
-void know_daemon(int32_t nPid) {
+void daemon_stopped() { g_xKnown = {0, Search::Done, 0, 0}; }
+
+void no_daemon_found() { g_xKnown.nLeaving = 0; }
+
+void daemon_started(int32_t nPid) {
   g_xKnown.nPid = nPid;
   g_xKnown.eSearch = Search::Done;
 }
 
-void expect_unnamed_daemon() {
-  g_xKnown.eSearch = Search::UntilNamed;
+void daemon_started_unnamed(int32_t nFound) {
+  g_xKnown.nPid = nFound;
+  g_xKnown.eSearch = nFound != 0 ? Search::Done : Search::UntilNamed;
   g_xKnown.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
 }
 

@@ -3,11 +3,11 @@
 // The daemon the library knows: the one its pid file names, or the one it
 // started. A daemon counts only when it is one of the library's own
 // processes (sys::is_own_process) and its pid file is ours alone: a regular
-// file of the library's user with one name. Every look costs the same
-// however many processes run; /proc is walked once per load of the library,
-// to find a daemon that runs without a pid file, and after a start whose
-// daemon did not write its pid file in time, until that daemon is found, the
-// next start, or kUnnamedSearchMs.
+// file of the library's user with one name, which no one else may write.
+// Every look costs the same however many processes run; /proc is walked once
+// per load of the library, to find a daemon that runs without a pid file, and
+// after a start whose daemon did not write its pid file in time, until that
+// daemon is found, the next start, or kUnnamedSearchMs.
 #ifndef TERVANE_DAEMON_KNOWN_DAEMON_H
 #define TERVANE_DAEMON_KNOWN_DAEMON_H
 
@@ -40,16 +40,22 @@ inline constexpr int64_t kUnnamedSearchMs = 5000;
 // per load, or for a start's unnamed daemon); remembers what it finds.
 [[nodiscard]] int32_t look_for_daemon();
 
-// Remembers nPid (0: none) as the daemon that runs; a start's search ends.
-void know_daemon(int32_t nPid);
-
-// A start whose daemon never named itself: look_for_daemon walks /proc
-// until it is found, the next start, or kUnnamedSearchMs have passed.
-void expect_unnamed_daemon();
-
-// Uninitialise asked nPid to exit: if it still runs at the next request, it
+// What happened to the daemon, each as one transition.
+// A stop saw it gone: none is known, none is leaving, no search is due.
+void daemon_stopped();
+// A stop found none to stop: whatever was asked to leave is gone, and a
+// start's search for its unnamed daemon goes on.
+void no_daemon_found();
+// A start's daemon named itself in its pid file.
+void daemon_started(int32_t nPid);
+// A start's daemon did not name itself in time: nFound if a walk found it;
+// else look_for_daemon walks /proc until it is found, the next start, or
+// kUnnamedSearchMs have passed.
+void daemon_started_unnamed(int32_t nFound);
+// Uninitialise asked it to exit: if it still runs at the next request, it
 // is leaving, not running.
 void daemon_asked_to_leave(int32_t nPid);
+
 [[nodiscard]] bool is_leaving(int32_t nPid);
 
 // Forgets everything, as a fresh load of the library would.

@@ -23,9 +23,10 @@ namespace {
 using tervane::sys::PathInfo;
 
 // How long a daemon has to exit after SIGINT, and a new one to write its
-// pid file; how long SIGKILL takes at most.
+// pid file; how long the kernel may take to end it after SIGKILL (see
+// daemon.h).
 constexpr int64_t kDaemonWaitMs = 1000;
-constexpr int64_t kKillWaitMs = 100;
+constexpr int64_t kKillWaitMs = tervane::kKillBoundMs;
 // The command line, with room for the two paths.
 constexpr size_t kCommandSize = 256;
 
@@ -50,27 +51,41 @@ void forget_killed(int32_t nKilled) {
   }
 }
 
-// Stops nRunning, as supervisors stop a service: SIGINT, then SIGKILL.
-void stop(int32_t nRunning) {
+// What a stop left: the daemon gone, or still there (nPid) after SIGKILL's
+// bound, when no new one may start.
+struct Stopped {
+  bool bGone;
+  int32_t nPid;
+};
+
+// Stops nRunning, as supervisors stop a service: SIGINT, then SIGKILL, and
+// waits until the kernel has ended it.
+Stopped stop(int32_t nRunning) {
   if (!daemon_there(nRunning)) {
-    return;
+    tervane::no_daemon_found();
+    return {true, 0};
   }
   deliver(SIGINT);
   if (nRunning == 0 || tervane::wait_until([&] { return is_gone(nRunning); }, kDaemonWaitMs)) {
-    tervane::know_daemon(0);
-    return;
+    tervane::daemon_stopped();
+    return {true, 0};
   }
   MCAST_ERROR("MCAST >> mcastd did not stop on signal %d: killed\n", SIGINT);
   tervane::sys::kill_now(nRunning);
-  if (tervane::wait_until([&] { return is_gone(nRunning); }, kKillWaitMs)) {
-    tervane::know_daemon(0);
-    forget_killed(nRunning);
+  if (!tervane::wait_until([&] { return is_gone(nRunning); }, kKillWaitMs)) {
+    // Stuck in the kernel: it stays known, and the next request tries again.
+    MCAST_ERROR("MCAST >> mcastd %d is still there after SIGKILL: none started\n",
+                static_cast<int>(nRunning));
+    return {false, nRunning};
   }
+  tervane::daemon_stopped();
+  forget_killed(nRunning);
+  return {true, 0};
 }
 
 // The new daemon must be able to write its pid file, and no one else's file
-// may be written through it: a FIFO, socket, link, another user's file or a
-// second name of a file there goes; a directory stays (it is not ours to
+// may be written through it: a FIFO, socket, link, another user's file, a
+// second name of a file or a file others can write there goes; a directory stays (it is not ours to
 // remove), and the start then goes without a pid file.
 void clear_pid_path() {
   const PathInfo xAt = tervane::sys::look_at(tervane::kPidPath);
@@ -82,7 +97,8 @@ void clear_pid_path() {
     const char* pcWhat = xAt.pcKind;
     if (xAt.eKind == PathInfo::Regular) {
       pcWhat = xAt.nOwner != tervane::sys::own_user() ? "file of another user"
-                                                      : "file with a second name";
+               : xAt.unLinks != 1                     ? "file with a second name"
+                                                      : "file others can write";
     }
     MCAST_ERROR("MCAST >> Removed a %s at %s so that mcastd can write its pid file\n", pcWhat,
                 tervane::kPidPath);
@@ -115,14 +131,10 @@ void start() {
     // time: look for it now and, for a while, at every request (no SCHED_RR
     // for it, unnamed).
     MCAST_ERROR("MCAST >> mcastd did not write its pid file in time\n");
-    tervane::expect_unnamed_daemon();
-    const int32_t nFound = tervane::sys::find_own_process(tervane::kDaemonName, nBefore);
-    if (nFound != 0) {
-      tervane::know_daemon(nFound);
-    }
+    tervane::daemon_started_unnamed(tervane::sys::find_own_process(tervane::kDaemonName, nBefore));
     return;
   }
-  tervane::know_daemon(nNew);
+  tervane::daemon_started(nNew);
   tervane::sys::set_daemon_scheduling(nNew);
 }
 
@@ -133,9 +145,8 @@ bool wanted(const McastConfig* pxCfg) { return pxCfg != nullptr && tervane::daem
 namespace tervane {
 
 void restart_daemon(const McastConfig* pxCfg) {
-  stop(look_for_daemon());
-  daemon_asked_to_leave(0);  // whatever uninitialise asked to leave is gone
-  if (wanted(pxCfg)) {
+  // Never a second daemon beside one that still lives.
+  if (stop(look_for_daemon()).bGone && wanted(pxCfg)) {
     start();
   }
 }

@@ -24,22 +24,31 @@ bool write_all(int nFd, std::string_view svData) {
 }
 
 PathInfo info_of(const struct stat& xStat) {
-  const uid_t nOwner = xStat.st_uid;
-  const auto unLinks = static_cast<unsigned long>(xStat.st_nlink);
+  PathInfo xInfo = {PathInfo::Other, xStat.st_uid, "device",
+                    static_cast<unsigned long>(xStat.st_nlink),
+                    (xStat.st_mode & (S_IWGRP | S_IWOTH)) != 0};
   switch (xStat.st_mode & S_IFMT) {
     case S_IFREG:
-      return {PathInfo::Regular, nOwner, "file", unLinks};
+      xInfo.eKind = PathInfo::Regular;
+      xInfo.pcKind = "file";
+      break;
     case S_IFDIR:
-      return {PathInfo::Directory, nOwner, "directory", unLinks};
+      xInfo.eKind = PathInfo::Directory;
+      xInfo.pcKind = "directory";
+      break;
     case S_IFIFO:
-      return {PathInfo::Other, nOwner, "FIFO", unLinks};
+      xInfo.pcKind = "FIFO";
+      break;
     case S_IFSOCK:
-      return {PathInfo::Other, nOwner, "socket", unLinks};
+      xInfo.pcKind = "socket";
+      break;
     case S_IFLNK:
-      return {PathInfo::Other, nOwner, "link", unLinks};
+      xInfo.pcKind = "link";
+      break;
     default:
-      return {PathInfo::Other, nOwner, "device", unLinks};
+      break;
   }
+  return xInfo;
 }
 
 }  // namespace
@@ -72,7 +81,7 @@ Replaced replace_file(const char* pcPath, std::string_view svData) {
 PathInfo look_at(const char* pcPath) {
   struct stat xStat = {};
   if (lstat(pcPath, &xStat) != 0) {
-    return {PathInfo::None, 0, "nothing", 0};
+    return {PathInfo::None, 0, "nothing", 0, false};
   }
   return info_of(xStat);
 }
@@ -100,7 +109,9 @@ bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpe
 }
 
 bool write_switch(const char* pcPath, std::string_view svText) {
-  const int nFd = open(pcPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The switch that is there, and only it: no link followed, no FIFO waited
+  // on, no file made where the bridge has none.
+  const int nFd = open(pcPath, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (nFd < 0) {
     return false;
   }

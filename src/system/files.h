@@ -19,6 +19,7 @@ struct PathInfo {
   uid_t nOwner;
   const char* pcKind;     // "file", "directory", "FIFO", "socket", "link", "device"
   unsigned long unLinks;  // names of the same file: more than 1 for a hard link
+  bool bOthersWrite;      // its group or other users may write it
 };
 
 [[nodiscard]] PathInfo look_at(const char* pcPath);
@@ -39,9 +40,10 @@ enum class Replaced : unsigned char { Done, NotCreated, NotWritten };
 // regular file, and *pxOpened then describes what was read.
 [[nodiscard]] bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpened);
 
-// Writes svText to a kernel switch (or any file) at pcPath, in one write.
-// A switch that cannot be opened, as on a bridge without snooping, is
-// skipped: false.
+// Writes svText to the kernel switch at pcPath, in one write. A switch that
+// cannot be opened, as on a bridge without snooping, is skipped: false. So
+// is whatever a firmware's folder holds there that is no switch to write: a
+// link is not followed, a FIFO not waited on, and no file is created.
 [[nodiscard]] bool write_switch(const char* pcPath, std::string_view svText);
 
 // Removes what sits at pcPath (not a directory); true when it is gone.

@@ -45,28 +45,42 @@ static_assert(offsetof(DirEntry, sName) == 19, "linux_dirent64: d_name");
 struct Status {
   std::string_view svText;
 
-  // The text after "KEY:" and its blanks on its own line, up to the line
-  // end; empty when the line is missing or cut off. (No substr or
-  // starts_with: their range check would bring in the C++ runtime.)
-  [[nodiscard]] std::string_view field(std::string_view svKey) const {
+  // The text after "KEY:" on its own line, up to the line end; empty when
+  // the line is missing or cut off. (No substr or starts_with: their range
+  // check would bring in the C++ runtime.)
+  [[nodiscard]] std::string_view after(std::string_view svKey) const {
     std::string_view svRest = svText;
-    while (!svRest.empty()) {
-      const size_t unEnd = svRest.find('\n');
-      if (unEnd == std::string_view::npos) {
-        break;
-      }
+    for (size_t unEnd = svRest.find('\n'); unEnd != std::string_view::npos;
+         unEnd = svRest.find('\n')) {
       std::string_view svLine(svRest.data(), unEnd);
       svRest.remove_prefix(unEnd + 1);
       if (svLine.size() > svKey.size() && std::string_view(svLine.data(), svKey.size()) == svKey &&
           svLine[svKey.size()] == ':') {
         svLine.remove_prefix(svKey.size() + 1);
-        while (!svLine.empty() && (svLine.front() == '\t' || svLine.front() == ' ')) {
-          svLine.remove_prefix(1);
-        }
         return svLine;
       }
     }
     return {};
+  }
+
+  // A number field, after the blanks that follow its colon.
+  [[nodiscard]] std::string_view field(std::string_view svKey) const {
+    std::string_view svField = after(svKey);
+    while (!svField.empty() && (svField.front() == '\t' || svField.front() == ' ')) {
+      svField.remove_prefix(1);
+    }
+    return svField;
+  }
+
+  // The name as the kernel writes it: one tab after the colon, then every
+  // byte up to the line end, blanks included (" mcastd" is another name).
+  [[nodiscard]] std::string_view name() const {
+    std::string_view svName = after("Name");
+    if (svName.empty() || svName.front() != '\t') {
+      return {};
+    }
+    svName.remove_prefix(1);
+    return svName;
   }
 };
 
@@ -95,8 +109,7 @@ bool status_is_own(std::string_view svStatus, int32_t nPid, std::string_view svN
   const Status xStatus{svStatus};
   const std::string_view svState = xStatus.field("State");
   const bool bLive = !svState.empty() && svState.front() != 'Z' && svState.front() != 'X';
-  return bLive && xStatus.field("Name") == svName &&
-         first_numbers_are<1>(xStatus.field("Tgid"), nPid) &&
+  return bLive && xStatus.name() == svName && first_numbers_are<1>(xStatus.field("Tgid"), nPid) &&
          first_numbers_are<3>(xStatus.field("Uid"), static_cast<int64_t>(nUser));
 }
 

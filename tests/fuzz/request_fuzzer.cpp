@@ -81,9 +81,9 @@ constexpr Behaviour kBehaviours[] = {
 };
 
 // The longest a request may take: each of its at most two daemon verbs
-// waits at most 1 s for an exit, 0.1 s after SIGKILL and 1 s for a pid
-// file; the rest is slack for a loaded machine.
-constexpr double kLongestRequestSeconds = 2 * 2.1 + 0.8;
+// waits at most 1 s for an exit, the kill bound after SIGKILL and 1 s for a
+// pid file; the rest is slack for a loaded machine.
+constexpr double kLongestRequestSeconds = 2 * (2.0 + tervane::kKillBoundMs / 1000.0) + 0.8;
 // A request this long may have reached one of those bounds.
 constexpr double kShortestBound = 0.95;
 
@@ -125,6 +125,10 @@ std::vector<testfw::Object> objects(FuzzedDataProvider& xIn) {
 void database(FuzzedDataProvider& xIn) {
   testfw::Database& xDb = testfw::db();
   xDb = testfw::Database{};
+  // Lists keep their texts within their fields when the framework's own
+  // texts end there: this database ends its values, so that the list check
+  // judges the library alone.
+  xDb.bWholeFields = false;
   switch (xIn.ConsumeIntegralInRange<int>(0, 5)) {
     case 0:
       xDb.axObjects = testfw::default_objects();

@@ -44,6 +44,7 @@ constexpr Message kMessages[] = {
     {"sl_mcastSignalDaemon", "MCAST >> Re-Configuring the process #### \n"},
     {"sl_mcastSignalDaemon", "MCAST >> mcastd did not write its pid file in time\n"},
     {"sl_mcastSignalDaemon", "MCAST >> mcastd did not stop on signal %d: killed\n"},
+    {"sl_mcastSignalDaemon", "MCAST >> mcastd %d is still there after SIGKILL: none started\n"},
     {"sl_mcastSignalDaemon", "MCAST >> Removed a %s at %s so that mcastd can write its pid file\n"},
     {"sl_mcast_modify", "MCAST >> MODIFY function\n"},
     {"sl_mcast_modify", "GET Objlist from DB failed for Obj: %s\n"},
