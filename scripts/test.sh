@@ -21,7 +21,9 @@ for preset in debug release "${TERVANE_CROSS_PRESETS[@]}"; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  # Standard input closed, as a framework may run: descriptor 0 is then
+  # the next one open() gives.
+  ctest --preset "$preset" 0<&-
   # One process for all of a program's tests, in a new order each round:
   # no test may lean on another's leftovers.
   if [ "$preset" = debug ] || [ "$preset" = release ]; then
