@@ -204,10 +204,25 @@ bool journaled(pid_t nPid, const char* pcEvent) {
   return sJournal.find(std::to_string(nPid) + " " + pcEvent + "\n") != std::string::npos;
 }
 
-// The daemon's promises after a request. bRoundRobinDue: nothing planted at
-// the pid path kept a daemon from writing its pid file there, and no wait
-// of this input reached its bound (a daemon that the loaded machine made
-// later than a second gets SCHED_RR only at its next reload).
+// True once nPid has left the process table (zombies aside), within the
+// bound the library gives the kernel to end a daemon.
+bool leaves_within_the_kill_bound(pid_t nPid) {
+  timespec xStart = {};
+  clock_gettime(CLOCK_MONOTONIC, &xStart);
+  while (seconds_since(xStart) < tervane::kKillBoundMs / 1000.0) {
+    if (sandbox::pids_named("mcastd").find(std::to_string(nPid)) == std::string::npos) {
+      return true;
+    }
+    usleep(1000);
+  }
+  return false;
+}
+
+// The daemon's promises, judged the moment a request returns, except where
+// a check says otherwise. bRoundRobinDue: nothing planted at the pid path
+// kept a daemon from writing its pid file there, and no wait of this input
+// reached its bound (a daemon that the loaded machine made later than a
+// second gets SCHED_RR only at its next reload).
 void check_daemons(bool bRoundRobinDue) {
   const std::string sDaemons = sandbox::pids_named("mcastd");
   if (sDaemons.find(' ') != std::string::npos) {
@@ -231,9 +246,12 @@ void check_daemons(bool bRoundRobinDue) {
     }
   }
   // A process still turning into the daemon (not yet started, by its own
-  // journal) is not one the library could have seen.
+  // journal) is not one the library could have seen. One that has
+  // journaled its exit is on its way out: judged once the kill bound has
+  // passed, since the kernel may take that long to end it.
   if (g_nWanted == 0 && !sDaemons.empty() &&
-      journaled(nPid, "start conf=/tmp/mcast.conf background=1")) {
+      journaled(nPid, "start conf=/tmp/mcast.conf background=1") &&
+      (!journaled(nPid, "exit") || !leaves_within_the_kill_bound(nPid))) {
     fail("a daemon runs when nothing wants one");
   }
 }
