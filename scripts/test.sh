@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # SPDX-FileCopyrightText: 2026 The libtervane developers
-# The whole test suite: the lint; Debug and Release builds run by CTest, and
-# each test program whole, shuffled and twice; the MIPS (both byte orders),
-# ARM and AArch64 builds run by CTest under qemu-user; the install of the
-# Release and MIPS builds; the musl build and its C framework; the ABI
-# against its baselines; the
-# firmware-style build and its consumers; the
-# compiler matrix; the footprint report; the suite under sanitizers and
-# valgrind; a minute of fuzzing; two minutes of mutants.
+# The whole test suite: the lint; the Debug, Release, MIPS (both byte
+# orders), ARM, AArch64 and sanitized builds; their suites under CTest (the
+# cross ones under qemu-user), with standard input closed; the Debug and
+# Release test programs whole, shuffled and twice; the suite under valgrind;
+# the install of the Release and MIPS builds; the musl build and its C
+# framework; the ABI against its baselines; the firmware-style build and its
+# consumers; the compiler matrix; the footprint report; a minute of fuzzing;
+# two minutes of mutants.
+#
+# Builds run one after another, each on every core, so that no more
+# compilers run than there are cores. The suites, which spend their time
+# waiting on daemons, then run side by side with the kit's checks, which
+# build one at a time. Each step's output is in build/test-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -16,28 +21,89 @@ tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_CROSS_PACKAGES[@]}" \
   clang-format-14 clang-tidy-14 valgrind clang-14 libclang-rt-14-dev pkgconf \
   g++-11 g++-12 clang-13 clang-15 clang-16 python3
 
-bash scripts/lint.sh
-for preset in debug release "${TERVANE_CROSS_PRESETS[@]}"; do
-  echo "== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+logs=build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+began=$SECONDS
+
+# Runs a step in the foreground and says how long it took.
+timed() {  # name, command...
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  echo "== $name: $((SECONDS - start)) s"
+}
+
+# Starts each "name|command" in the background, its output in a log of its
+# own; side_by_side_wait fails once all have ended if any failed, and
+# shows the failed logs.
+side_by_side_pids=()
+side_by_side_names=()
+side_by_side() {
+  for job in "$@"; do
+    local name=${job%%|*}
+    (
+      start=$SECONDS
+      bash -c "${job#*|}" && status=0 || status=$?
+      echo "== $name: $((SECONDS - start)) s, exit $status"
+      exit "$status"
+    ) >"$logs/$name.log" 2>&1 &
+    side_by_side_pids+=("$!")
+    side_by_side_names+=("$name")
+  done
+}
+side_by_side_wait() {
+  local failed=() i
+  for i in "${!side_by_side_pids[@]}"; do
+    wait "${side_by_side_pids[$i]}" || failed+=("${side_by_side_names[$i]}")
+    tail -n 1 "$logs/${side_by_side_names[$i]}.log"
+  done
+  side_by_side_pids=()
+  side_by_side_names=()
+  for name in "${failed[@]}"; do
+    echo "== FAILED: $name"
+    tail -n 80 "$logs/$name.log"
+  done
+  [ "${#failed[@]}" -eq 0 ]
+}
+
+timed lint bash scripts/lint.sh
+presets=(debug release "${TERVANE_CROSS_PRESETS[@]}" asan)
+for preset in "${presets[@]}"; do
+  timed "build $preset" bash -c "cmake --preset $preset >/dev/null && cmake --build --preset $preset"
+done
+
+# Each suite's tests share the cores with the others'.
+jobs=$(( $(nproc) / 4 > 2 ? $(nproc) / 4 : 2 ))
+suites=()
+for preset in "${presets[@]}"; do
   # Standard input closed, as a framework may run: descriptor 0 is then
   # the next one open() gives.
-  ctest --preset "$preset" 0<&-
-  # One process for all of a program's tests, in a new order each round:
-  # no test may lean on another's leftovers.
-  if [ "$preset" = debug ] || [ "$preset" = release ]; then
-    for program in tervane_tests tervane_loaded_tests; do
-      "build/$preset/tests/$program" --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
-    done
-  fi
+  suites+=("ctest-$preset|ctest --preset $preset -j $jobs 0<&-")
 done
-bash scripts/musl.sh
-bash scripts/abi.sh
-bash scripts/install_check.sh release mips
-bash scripts/firmware.sh
-bash scripts/matrix.sh
-bash scripts/footprint.sh
-bash scripts/sanitize.sh
-bash scripts/fuzz.sh 60
-python3 scripts/mutate.py sample --seconds 120
+# One process for all of a program's tests, in a new order each round: no
+# test may lean on another's leftovers.
+for preset in debug release; do
+  for program in tervane_tests tervane_loaded_tests; do
+    suites+=("shuffled-$preset-$program|build/$preset/tests/$program --gtest_shuffle --gtest_repeat=2 --gtest_brief=1")
+  done
+done
+# The small-stack test reads its painted stack below the stack pointer,
+# which valgrind rightly reports; it runs in every other build.
+for program in tervane_tests tervane_loaded_tests; do
+  suites+=("valgrind-$program|valgrind --vgdb=no --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect -q build/debug/tests/$program --gtest_filter=-SmallStack.*:SmallStackMeasure.* --gtest_brief=1")
+done
+side_by_side "${suites[@]}"
+
+kit_status=0
+for step in musl.sh abi.sh "install_check.sh release mips" firmware.sh matrix.sh footprint.sh; do
+  # shellcheck disable=SC2086
+  timed "$step" bash scripts/$step || kit_status=1
+done
+timed suites side_by_side_wait
+[ "$kit_status" -eq 0 ] || { echo "== FAILED: a check of the kit"; exit 1; }
+
+timed fuzz bash scripts/fuzz.sh 60
+timed mutants python3 scripts/mutate.py sample --seconds 120
+echo "== the test command passed in $((SECONDS - began)) s"
