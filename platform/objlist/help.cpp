@@ -201,8 +201,8 @@ extern "C" int32_t help_getValue(ObjList* pxList, uint32_t unArgA, uint32_t unAr
 
 extern "C" int32_t help_setValue(ObjList* pxList, uint32_t unArgA, uint32_t unArgB, int16_t nId,
                                  const char* pcText) {
-  PLATFORM_JOURNAL("help_setValue %s %u %u %d \"%.1100s\"", ref(pxList).sText, unArgA, unArgB,
-                   nId, pcText != nullptr ? pcText : "(null)");
+  PLATFORM_JOURNAL("help_setValue %s %u %u %d \"%.1100s\"", ref(pxList).sText, unArgA, unArgB, nId,
+                   pcText != nullptr ? pcText : "(null)");
   if (pxList == nullptr || !fixed(unArgA == kValueArgA && unArgB == kValueArgB)) {
     return -1;
   }
