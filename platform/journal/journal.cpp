@@ -45,7 +45,8 @@ extern "C" const char* platform_journal_label(const void* pvHead) {
     // The lowest number no live head holds: a list made and freed in turn
     // is L1 each time.
     for (int n = 1;; ++n) {
-      std::string sLabel = "L" + std::to_string(n);
+      std::string sLabel = "L";  // no operator+: GCC 12 warns falsely in it at -O3
+      sLabel += std::to_string(n);
       bool bTaken = false;
       for (const auto& [pv, sName] : xJournal.xLabels) {
         bTaken = bTaken || sName == sLabel;
