@@ -48,18 +48,19 @@ if(wrappers)
   message(FATAL_ERROR "${LIBRARY} calls libc's scheduling wrappers: ${wrappers}")
 endif()
 
-# Every export carries the version node TERVANE_1.0, which nm lists too.
+# Every export carries a version node TERVANE_1.N (1.0, or a later minor
+# release's node that inherits it), which nm lists too.
 execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY} OUTPUT_VARIABLE defined)
 string(REGEX MATCHALL "(^|\n)[^ \n]+" names "${defined}")
 set(exported "")
 foreach(name IN LISTS names)
   string(STRIP "${name}" name)
   # The node's own symbol: GNU nm names it bare, llvm-nm with its version.
-  if(name MATCHES "^TERVANE_1\\.0(@@TERVANE_1\\.0)?$")
+  if(name MATCHES "^TERVANE_1\\.[0-9]+(@@TERVANE_1\\.[0-9]+)?$")
     continue()
   endif()
-  if(NOT name MATCHES "^(.+)@@TERVANE_1\\.0$")
-    message(FATAL_ERROR "${LIBRARY} exports ${name} outside the version node TERVANE_1.0")
+  if(NOT name MATCHES "^(.+)@@TERVANE_1\\.[0-9]+$")
+    message(FATAL_ERROR "${LIBRARY} exports ${name} outside the version nodes TERVANE_1.N")
   endif()
   list(APPEND exported "${CMAKE_MATCH_1}")
 endforeach()

@@ -1,10 +1,17 @@
 # SPDX-License-Identifier: Apache-2.0
 # SPDX-FileCopyrightText: 2026 The libtervane developers
-# What a packager installs, in two components: runtime (the library and its
-# soname link, all a rootfs needs) and development (the link for -ltervane,
-# the C headers, pkg-config and the CMake package).
+# What a packager installs, in two components: runtime (the library, its
+# soname link and libtervane.so, the name a framework opens a plug-in by:
+# all a rootfs needs) and development (the C headers, pkg-config and the
+# CMake package).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+
+# Folders come out 0755 whatever the packager's umask.
+if(NOT DEFINED CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS)
+  set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+      GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
 
 # Folders inside the prefix are kept relative, so that the CMake package
 # stays relocatable into a sysroot even for an absolute
@@ -22,7 +29,7 @@ endforeach()
 
 install(TARGETS tervane EXPORT tervaneTargets
         LIBRARY DESTINATION ${tervane_LIBDIR} COMPONENT runtime
-                NAMELINK_COMPONENT development
+                NAMELINK_COMPONENT runtime
         INCLUDES DESTINATION ${tervane_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/tervane/tervane.h
               ${PROJECT_SOURCE_DIR}/include/tervane/records.h

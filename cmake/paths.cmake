@@ -24,6 +24,12 @@ foreach(option IN LISTS tervane_path_options)
     message(FATAL_ERROR "${option} must be an absolute path of letters, digits and / . _ - + "
                         "only (no blank, quote, shell character or ..): '${path}'")
   endif()
+  # Each names a file, in the one spelling the daemon and the tests compare:
+  # no trailing /, no //, no /./.
+  if(path MATCHES "/$" OR path MATCHES "//" OR path MATCHES "/\\.(/|$)")
+    message(FATAL_ERROR "${option} must name a file, spelt plainly (no trailing /, // or /./): "
+                        "'${path}'")
+  endif()
   list(APPEND tervane_path_definitions "${option}=\"${path}\"")
 endforeach()
 

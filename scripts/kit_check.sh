@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 The libtervane developers
+# Proves that the kit's checks fail on their faults: each case breaks a
+# throwaway copy of the tree in one way, runs the check that guards it, and
+# fails unless that check fails with its own message (or, for an export
+# added in a minor release's node, passes). A check that cannot fail is a
+# defect. Usage: scripts/kit_check.sh [CASE...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/setup.sh
+tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_MIPS_PACKAGES[@]}" abigail-tools reuse
+root=$PWD
+work=$root/build/kit-check
+mkdir -p "$work"
+
+# A copy of the project's files as they stand, in a git repository of its
+# own (the lint reads git's list of files).
+copy_tree() {  # folder
+  rm -rf "$1"
+  mkdir -p "$1"
+  git ls-files -co --exclude-standard | grep -v '^tests/fuzz/corpus/' |
+    while read -r file; do [ -e "$file" ] && printf '%s\n' "$file"; done |
+    tar -cf - -T - | tar -xf - -C "$1"
+  (cd "$1" && git init -q && git add -A)
+}
+
+# Replaces the first OLD by NEW in FILE; fails when OLD is not there, so a
+# break that no longer applies is seen.
+edit() {  # file, old, new
+  python3 - "$@" <<'EOF'
+import sys
+path, old, new = sys.argv[1:4]
+text = open(path).read()
+if old not in text:
+    sys.exit("kit check: %r not in %s" % (old, path))
+open(path, "w").write(text.replace(old, new, 1))
+EOF
+}
+
+# The layout check of one build of the copy: the layout program and the
+# library, then the suite's own layout test.
+layout_check() {  # preset
+  cmake --preset "$1" >/dev/null &&
+    cmake --build --preset "$1" --target tervane-abi-layout tervane &&
+    ctest --preset "$1" -R '^abi_layout_matches_its_baseline$'
+}
+
+# The breaks: name, then the function that breaks the copy and runs the
+# check; the message the check must fail with (empty: it must pass).
+break_build_error() {
+  echo '#error broken on purpose' >>src/config/conf_writer.cpp
+  bash scripts/abi.sh check x86_64
+}
+break_removed_export() {
+  edit src/tervane.map '    sl_mcastSetParamToConf;' ''
+  edit cmake/check_library_face.cmake ' sl_mcastSetParamToConf sl_mcast_handler' ' sl_mcast_handler'
+  bash scripts/abi.sh check x86_64
+}
+break_changed_type() {
+  edit include/tervane/tervane.h 'extern uint16_t unlibtervaneLogLevel' 'extern uint32_t unlibtervaneLogLevel'
+  edit src/log/log.cpp 'constinit uint16_t unlibtervaneLogLevel' 'constinit uint32_t unlibtervaneLogLevel'
+  bash scripts/abi.sh check x86_64
+}
+break_enum_value() {
+  edit include/tervane/records.h 'SL_OP_GET = 1,' 'SL_OP_GET = 32,'
+  layout_check debug
+}
+break_grown_record_64() {
+  edit include/tervane/records.h '  int32_t nStatus;' '  int32_t nStatus;
+  int32_t nGrown;'
+  layout_check debug
+}
+break_grown_record_32() {
+  edit include/tervane/records.h '  int32_t nStatus;' '  int32_t nStatus;
+  int32_t nGrown;'
+  layout_check mips
+}
+break_added_export() {
+  edit src/tervane.map '  local:
+    *;
+};' '  local:
+    *;
+};
+TERVANE_1.1 {
+  global:
+    sl_mcastKitAdded;
+} TERVANE_1.0;'
+  edit cmake/check_library_face.cmake ' sl_mcast_handler' ' sl_mcastKitAdded sl_mcast_handler'
+  cat >>src/boundary/handler.cpp <<'EOF'
+extern "C" __attribute__((visibility("default"))) int32_t sl_mcastKitAdded(void) noexcept;
+extern "C" int32_t sl_mcastKitAdded(void) noexcept { return 1; }
+EOF
+  bash scripts/abi.sh check x86_64
+}
+break_path_slash() {
+  cmake -S . -B build/path -G Ninja -DTERVANE_PLATFORM_LIBS=standins -DTERVANE_BUILD_TESTS=OFF \
+    -DTERVANE_BUILD_HOST=OFF -DTERVANE_CONF_PATH=/tmp/mcast.conf/
+}
+break_missing_spdx() {
+  sed -i '1d' src/base/text.h
+  bash scripts/lint.sh licences
+}
+break_c_reference() {
+  echo 'extern "C" int32_t tervane_kit_reference(const int32_t& nValue) noexcept { return nValue; }' \
+    >>src/log/log.cpp
+  bash scripts/lint.sh names
+}
+break_stray_export() {
+  edit src/tervane.map '    sl_mcast_handler;' '    sl_mcast_handler;
+    sl_mcastStray;'
+  cat >>src/boundary/handler.cpp <<'EOF'
+extern "C" __attribute__((visibility("default"))) int32_t sl_mcastStray(void) noexcept;
+extern "C" int32_t sl_mcastStray(void) noexcept { return 1; }
+EOF
+  cmake -S . -B build/face -G Ninja -DTERVANE_PLATFORM_LIBS=standins -DTERVANE_BUILD_TESTS=OFF \
+    -DTERVANE_BUILD_HOST=OFF >/dev/null
+  cmake --build build/face --target tervane
+}
+
+cases=(
+  "build_error|broken on purpose"
+  "removed_export|Removed function"
+  "changed_type|size of symbol changed"
+  "enum_value|the ABI differs from"
+  "grown_record_64|the ABI differs from"
+  "grown_record_32|the ABI differs from"
+  "added_export|"
+  "path_slash|must name a file"
+  "missing_spdx|no SPDX line: src/base/text.h"
+  "c_reference|tervane_kit_reference has C linkage and takes a reference"
+  "stray_export|exports differ"
+)
+[ "$#" -eq 0 ] || mapfile -t cases < <(for want in "$@"; do printf '%s\n' "${cases[@]}" | grep "^$want|"; done)
+
+status=0
+for entry in "${cases[@]}"; do
+  name=${entry%%|*}
+  message=${entry#*|}
+  tree=$work/$name
+  copy_tree "$tree"
+  if (cd "$tree" && "break_$name") >"$tree.log" 2>&1; then passed=1; else passed=0; fi
+  if [ -z "$message" ]; then
+    if [ "$passed" -eq 1 ]; then
+      echo "kit check: $name passes, as it must"
+    else
+      echo "kit check: $name FAILED, but a compatible change must pass:"
+      tail -n 30 "$tree.log"
+      status=1
+    fi
+  elif [ "$passed" -eq 1 ]; then
+    echo "kit check: $name was NOT caught: the check passed"
+    tail -n 30 "$tree.log"
+    status=1
+  elif ! grep -qF -- "$message" "$tree.log"; then
+    echo "kit check: $name failed, but not with \"$message\":"
+    tail -n 30 "$tree.log"
+    status=1
+  else
+    echo "kit check: $name caught"
+  fi
+done
+exit "$status"
