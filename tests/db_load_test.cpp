@@ -2,12 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // Loading the stored settings: identifiers to fields, conversions, order,
 // failures.
+#include "config/db_load.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "config/config.h"
 #include "help_control.h"
 #include "log/log.h"
 #include "support/config_text.h"

@@ -104,7 +104,7 @@ class FaultTest : public testfw::SandboxTest {
   }
   static void fresh() {
     sandbox::reset();
-    testfw::db() = testfw::Database{};
+    testfw::db() = testfw::TestDatabase{};
     testfw::db().axObjects = testfw::default_objects();
     testfw::set_stored(4, "eth0");
   }

@@ -185,7 +185,7 @@ class LogSequenceTest : public testfw::SandboxTest {
   // with eth0 as the upstream WAN, a fresh load.
   static void fresh() {
     sandbox::reset();
-    testfw::db() = testfw::Database{};
+    testfw::db() = testfw::TestDatabase{};
     testfw::db().axObjects = testfw::default_objects();
     testfw::set_stored(4, "eth0");
     tervane::forget_daemon();

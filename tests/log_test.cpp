@@ -115,7 +115,7 @@ TEST_F(LogTest, StdoutLineHasColourTimeLevelPrefixAndReset) {
 
 TEST_F(LogTest, PrefixWithoutLocalTimeLeavesBracketsEmpty) {
   char sPrefix[256];
-  sl_mcastLogPrefix(sPrefix, "\033[31m", nullptr, "CRITICAL");
+  tervane::log_prefix(sPrefix, "\033[31m", nullptr, "CRITICAL");
   EXPECT_STREQ(sPrefix, "\033[31m<> [CRITICAL] ");
 
   struct tm xTime = {};
@@ -125,7 +125,7 @@ TEST_F(LogTest, PrefixWithoutLocalTimeLeavesBracketsEmpty) {
   xTime.tm_hour = 7;
   xTime.tm_min = 8;
   xTime.tm_sec = 9;
-  sl_mcastLogPrefix(sPrefix, "\033[0m", &xTime, "INFO");
+  tervane::log_prefix(sPrefix, "\033[0m", &xTime, "INFO");
   EXPECT_STREQ(sPrefix, "\033[0m<05-03-2026 07:08:09> [INFO] ");
 }
 
@@ -161,7 +161,7 @@ TEST_F(LogTest, StandardOutputIsFlushedAfterEveryLine) {
   dup2(nFile, 1);
   unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
   unlibtervaneLogType = TERVANE_SINK_STDOUT;
-  sl_mcastLogWrite(TERVANE_LOG_ERROR, "libtervane{%s, %d}:flushed\n", "test", 1);
+  tervane::log_write(TERVANE_LOG_ERROR, "libtervane{%s, %d}:flushed\n", "test", 1);
   struct stat xStat = {};
   fstat(nFile, &xStat);  // what reached the file, before anyone else flushes
   dup2(nSaved, 1);
@@ -177,7 +177,7 @@ TEST_F(LogTest, AnUnknownLevelWritesNothing) {
   testfw::syslog_entries().clear();
   const std::string sOut = testfw::capture_stdout([] {
     for (const uint16_t unLevel : std::initializer_list<uint16_t>{0, 1, 4, 5, 8}) {
-      sl_mcastLogWrite(unLevel, "libtervane{%s, %d}:odd\n", "test", 1);
+      tervane::log_write(unLevel, "libtervane{%s, %d}:odd\n", "test", 1);
     }
   });
   EXPECT_EQ(sOut, "");

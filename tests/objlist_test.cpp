@@ -2,11 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // The stand-in object-list library as the library relies on it, and the two
 // helpers built on it.
-#include "config/objlist.h"
-
 #include <gtest/gtest.h>
 
-#include "config/config.h"
+#include "config/list_seam.h"
 #include "help_control.h"
 #include "platform/platform.h"
 #include "support/framework.h"

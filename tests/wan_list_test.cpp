@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // Removing names from comma-separated interface lists, in place.
+#include "config/wan_list.h"
+
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
@@ -8,7 +10,6 @@
 
 #include <string>
 
-#include "config/config.h"
 #include "log/log.h"
 #include "support/framework.h"
 #include "support/log_capture.h"

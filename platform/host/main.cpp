@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
+#include "host_database.h"
 #include "requests.h"
 #include "sandbox/sandbox.h"
 
@@ -56,7 +56,7 @@ bool parse(int argc, char** argv, Options& xOpt) {
 
 int run_host(void* pvOptions) {
   const Options& xOpt = *static_cast<const Options*>(pvOptions);
-  host::Database xDb;
+  host::HostDatabase xDb;
   if (!xDb.load(xOpt.sDatabase.c_str())) {
     fprintf(stderr, "tervane-host: %s has lines it does not understand\n", xOpt.sDatabase.c_str());
     return 2;

@@ -48,7 +48,7 @@ std::string as_number(const std::string& sText) {
 }
 
 // What the daemon's file should hold for the stored settings.
-std::map<std::string, std::string> expected_conf(const Database& xDb) {
+std::map<std::string, std::string> expected_conf(const HostDatabase& xDb) {
   std::map<std::string, std::string> xValues;
   for (const Stored& xStored : xDb.values()) {
     const std::string sValue =
@@ -202,7 +202,7 @@ void show_list(const char* pcTitle, const ObjList* pxHead) {
   }
 }
 
-int show_status(const Database& xDb) {
+int show_status(const HostDatabase& xDb) {
   int nDiffs = 0;
   const Applied xNow = snapshot(0);
   const std::map<std::string, std::string> xWant = expected_conf(xDb);

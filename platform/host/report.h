@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "database.h"
+#include "host_database.h"
 #include "tervane/objlist.h"
 
 namespace host {
@@ -33,7 +33,7 @@ void show_changes(const Applied& xBefore, const Applied& xAfter);
 void show_list(const char* pcTitle, const ObjList* pxHead);
 // Stored settings beside /tmp/mcast.conf, the switches and the daemon, with
 // every difference named. Returns the number of differences.
-int show_status(const Database& xDb);
+int show_status(const HostDatabase& xDb);
 
 }  // namespace host
 

@@ -24,7 +24,7 @@
 namespace host {
 namespace {
 
-Database* g_pxDb = nullptr;
+HostDatabase* g_pxDb = nullptr;
 uint32_t g_unLogSetting = 0;
 
 uint32_t get_log_setting(uint16_t /*unId*/) { return g_unLogSetting; }
@@ -111,7 +111,7 @@ bool tmp_limit(const std::string& sRest) {
 
 }  // namespace
 
-Session::Session(Database& xDb, void* pvLibrary) : xDb_(xDb), pvLibrary_(pvLibrary) {
+Session::Session(HostDatabase& xDb, void* pvLibrary) : xDb_(xDb), pvLibrary_(pvLibrary) {
   g_pxDb = &xDb_;
   pfnHandler_ = reinterpret_cast<HandlerFn>(dlsym(pvLibrary_, "sl_mcast_handler"));
   unJournalSeen_ = snapshot(0).unJournalSeen;

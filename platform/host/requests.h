@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "database.h"
+#include "host_database.h"
 #include "tervane/records.h"
 
 namespace host {
@@ -28,7 +28,7 @@ struct Verb {
 
 class Session {
  public:
-  Session(Database& xDb, void* pvLibrary);
+  Session(HostDatabase& xDb, void* pvLibrary);
   bool ready() const { return pfnHandler_ != nullptr; }
   // One line of a scenario or of the command line; false when it is not
   // understood.
@@ -55,7 +55,7 @@ class Session {
   bool modify_or_get(uint32_t unOps, const std::string& sRest);
   bool notify(const std::string& sRest);
 
-  Database& xDb_;
+  HostDatabase& xDb_;
   void* pvLibrary_;
   HandlerFn pfnHandler_ = nullptr;
   size_t unJournalSeen_ = 0;

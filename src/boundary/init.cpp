@@ -3,7 +3,8 @@
 // Initialise: apply the stored settings to the daemon's file and the bridge.
 // No daemon is started here; a later change starts it.
 #include "boundary/boundary.h"
-#include "config/config.h"
+#include "config/db_load.h"
+#include "config/switches.h"
 #include "log/log.h"
 #include "platform/platform.h"
 
@@ -23,10 +24,10 @@ extern "C" void sl_mcast_init(int32_t* pnStatus) noexcept {
   MCAST_DEBUG("MCAST >>  Calling Init fapi \n");
   fapi_mch_init();
 
-  if (!tervane::daemon_wanted(xCfg)) {
+  if (!tervane::any_switch_on(xCfg)) {
     *pnStatus = SL_STATUS_OK;
     return;
   }
-  tervane::write_switch_flags(xCfg);
+  tervane::write_switches(xCfg, tervane::SwitchForm::Flag);
   *pnStatus = SL_STATUS_OK;
 }

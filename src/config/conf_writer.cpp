@@ -11,8 +11,8 @@
 
 #include "base/paths.h"
 #include "base/text.h"
-#include "config/config.h"
 #include "config/settings.h"
+#include "config/switches.h"
 #include "log/log.h"
 #include "system/files.h"
 #include "tervane/tervane.h"
@@ -71,7 +71,12 @@ class Writer {
   size_t unLen_ = 0;
 };
 
-// The part of a text field that goes between the quotes.
+// The part of a text field that goes between the quotes: up to the first
+// character that would end the value or make a shell that sources the file
+// run something. Modify refuses such values; they still come from the
+// database (initialise, modify's other fields, the notifications and the
+// WAN handlers load it), from a notification's interface names, and from
+// any caller of the exported writer: all of those are cut here.
 std::string_view file_value(const char (&sField)[TERVANE_SETTING_SIZE]) {
   // At most 255 characters before the NUL, even when a caller of the
   // exported writer left the field unterminated.
@@ -125,6 +130,6 @@ extern "C" int32_t sl_mcastSetParamToConf(const McastConfig* pxCfg) noexcept {
   }
   MCAST_DEBUG("MCAST >> mcast config update done \n");
 
-  tervane::write_switch_numbers(*pxCfg);
+  tervane::write_switches(*pxCfg, tervane::SwitchForm::Stored);
   return SL_STATUS_OK;
 }

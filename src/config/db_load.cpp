@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // Loads the stored multicast settings from the framework's database.
-#include "config/config.h"
-#include "config/objlist.h"
+#include "config/db_load.h"
+
+#include "config/list_seam.h"
 #include "config/objlist_walk.h"
+#include "config/store_param.h"
 #include "log/log.h"
 #include "platform/platform.h"
 #include "tervane/tervane.h"

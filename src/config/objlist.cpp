@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
-#include "config/objlist.h"
-
+#include "config/list_seam.h"
 #include "log/log.h"
 #include "platform/platform.h"
 #include "tervane/tervane.h"

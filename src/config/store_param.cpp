@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // Stores a value in the field of its identifier, through the settings table.
 // The database load and modify both store this way.
+#include "config/store_param.h"
+
 #include "base/lookup.h"
 #include "base/text.h"
-#include "config/config.h"
 #include "config/settings.h"
+#include "tervane/objlist.h"
 
 bool tervane::store_param(McastConfig* pxCfg, int16_t nId, const char* pcValue) {
   const tervane::Setting* pxRow = tervane::find_by(tervane::kSettings, &tervane::Setting::nId, nId);
@@ -21,9 +23,4 @@ bool tervane::store_param(McastConfig* pxCfg, int16_t nId, const char* pcValue) 
     tervane::copy_text(pxCfg->*(pxRow->pAlso), pcValue, TERVANE_VALUE_SIZE);
   }
   return true;
-}
-
-bool tervane::daemon_wanted(const McastConfig& xCfg) {
-  return xCfg.mcast_mld_snooping_status == 1 || xCfg.mcast_mld_proxy_status == 1 ||
-         xCfg.mcast_igmp_snooping_status == 1 || xCfg.mcast_igmp_proxy_status == 1;
 }

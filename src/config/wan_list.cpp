@@ -1,31 +1,40 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // Editing of comma-separated interface lists, in place in the caller's text.
+#include "config/wan_list.h"
+
 #include <string.h>
 
 #include <string_view>
 
 #include "base/text.h"
-#include "config/config.h"
 #include "log/log.h"
+#include "tervane/mcast_config.h"
+#include "tervane/objlist.h"
 
 namespace {
 
+using tervane::text_len;
+
+// Working storage of the list editor: a copy of the list cut at its commas.
+struct McastNameList {
+  char aText[TERVANE_VALUE_SIZE];
+  size_t unLen;  // bytes of aText in use, the cut commas included
+};
+
 // Longest list the editor reads: a value buffer of the events. What it
 // writes back is at most a setting's 255 characters.
-constexpr size_t kListCap = sizeof(tervane::McastNameList::aText);
+constexpr size_t kListCap = sizeof(McastNameList::aText);
 constexpr size_t kRebuiltCap = TERVANE_SETTING_SIZE;
 
 constexpr size_t smaller(size_t unA, size_t unB) { return unA < unB ? unA : unB; }
-
-}  // namespace
-
-namespace tervane {
 
 // Each verb logs under the name of the interface function it serves.
 constexpr const char* kSplitName = "sl_mcastReadBuffer";
 constexpr const char* kEditName = "sl_mcastUpdateWanList";
 
+// Splits the list in pcList (a buffer of unCap bytes, at most 1,024 read)
+// into names in pxNames; false for a null or empty list.
 bool split_list(const char* pcList, size_t unCap, McastNameList* pxNames) {
   TERVANE_LOG_AS(kSplitName, TERVANE_LOG_DEBUG, "MCAST >> Entered \n");
   pxNames->unLen = 0;
@@ -42,6 +51,10 @@ bool split_list(const char* pcList, size_t unCap, McastNameList* pxNames) {
   pxNames->unLen = unLen;
   return true;
 }
+
+}  // namespace
+
+namespace tervane {
 
 void edit_list(char* pcList, size_t unCap, const char* pcName) {
   TERVANE_LOG_AS(kEditName, TERVANE_LOG_DEBUG,

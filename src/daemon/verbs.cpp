@@ -9,7 +9,7 @@
 #include <stdio.h>
 
 #include "base/paths.h"
-#include "config/config.h"
+#include "config/switches.h"
 #include "daemon/daemon.h"
 #include "daemon/known_daemon.h"
 #include "daemon/wait.h"
@@ -138,7 +138,7 @@ void start() {
   tervane::sys::set_daemon_scheduling(nNew);
 }
 
-bool wanted(const McastConfig* pxCfg) { return pxCfg != nullptr && tervane::daemon_wanted(*pxCfg); }
+bool wanted(const McastConfig* pxCfg) { return pxCfg != nullptr && tervane::any_switch_on(*pxCfg); }
 
 }  // namespace
 

@@ -9,11 +9,13 @@
 #include <string.h>
 
 #include "base/text.h"
-#include "config/config.h"
-#include "config/objlist.h"
+#include "config/db_load.h"
+#include "config/list_seam.h"
 #include "config/settings.h"
+#include "config/wan_list.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
+#include "events/params.h"
 #include "log/log.h"
 #include "platform/platform.h"
 

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // The taking of notification parameters, and the membership test of a list.
 
+#include "events/params.h"
+
 #include <string.h>
 
 #include "base/text.h"

@@ -8,11 +8,12 @@
 #include <string.h>
 
 #include "base/text.h"
-#include "config/config.h"
-#include "config/objlist.h"
+#include "config/db_load.h"
+#include "config/list_seam.h"
 #include "config/settings.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
+#include "events/params.h"
 #include "log/log.h"
 
 namespace {

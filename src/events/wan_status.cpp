@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // WAN status change: restart the daemon when the connection is upstream.
+#define TERVANE_LOG_NAME "sl_mcastHandleWanStatusChange"
+
 #include <signal.h>
 
-#include "config/config.h"
-#include "config/objlist.h"
+#include "config/db_load.h"
+#include "config/list_seam.h"
 #include "config/settings.h"
 #include "daemon/daemon.h"
 #include "events/events.h"
+#include "events/params.h"
 #include "log/log.h"
 
 extern "C" int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* pxList,

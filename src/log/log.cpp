@@ -28,30 +28,29 @@ constexpr const char* kReset = "\033[0m";
 
 }  // namespace
 
-extern "C" int32_t sl_mcastLogPrefix(char (&pcOut)[kLogPrefixSize], const char* pcColour,
-                                     const struct tm* pxTime, const char* pcName) noexcept {
+namespace tervane {
+
+int32_t log_prefix(std::span<char, kLogPrefixSize> xOut, const char* pcColour,
+                   const struct tm* pxTime, const char* pcName) {
   char sTime[50] = {};
   if (pxTime != nullptr) {
     (void)strftime(sTime, sizeof(sTime), "%d-%m-%Y %T", pxTime);
   }
-  return snprintf(pcOut, sizeof(pcOut), "%s<%s> [%s] ", pcColour, sTime, pcName);
+  return snprintf(xOut.data(), xOut.size(), "%s<%s> [%s] ", pcColour, sTime, pcName);
 }
 
-extern "C" void sl_mcastLogStdout(const LevelStyle& xStyle, const char* pcFmt,
-                                  va_list xArgs) noexcept {
+void log_stdout(const LevelStyle& xStyle, const char* pcFmt, va_list xArgs) {
   char sPrefix[kLogPrefixSize] = {};
   time_t xNow = time(nullptr);
   struct tm xLocal = {};
   const struct tm* pxLocal = localtime_r(&xNow, &xLocal);
-  sl_mcastLogPrefix(sPrefix, xStyle.pcColour, pxLocal, xStyle.pcName);
+  (void)log_prefix(sPrefix, xStyle.pcColour, pxLocal, xStyle.pcName);
   // Nothing to be done when standard output fails.
   (void)fputs(sPrefix, stdout);
   (void)vfprintf(stdout, pcFmt, xArgs);
   (void)fputs(kReset, stdout);
   (void)fflush(stdout);
 }
-
-namespace tervane {
 
 void apply_log_setting(uint32_t unSetting) {
   if (unSetting == 0) {
@@ -61,10 +60,8 @@ void apply_log_setting(uint32_t unSetting) {
   unlibtervaneLogType = static_cast<uint16_t>(unSetting % 10U);
 }
 
-}  // namespace tervane
-
-extern "C" void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexcept {
-  const LevelStyle* pxStyle = tervane::find_by(kStyles, &LevelStyle::unLevel, unLevel);
+void log_write(uint16_t unLevel, const char* pcFmt, ...) {
+  const LevelStyle* pxStyle = find_by(kStyles, &LevelStyle::unLevel, unLevel);
   if (pxStyle == nullptr) {
     return;
   }
@@ -76,7 +73,9 @@ extern "C" void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexc
   }
   if ((unlibtervaneLogType & TERVANE_SINK_STDOUT) != 0) {
     va_start(xArgs, pcFmt);
-    sl_mcastLogStdout(*pxStyle, pcFmt, xArgs);
+    log_stdout(*pxStyle, pcFmt, xArgs);
     va_end(xArgs);
   }
 }
+
+}  // namespace tervane

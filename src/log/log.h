@@ -24,14 +24,13 @@ enum : uint16_t {
 };
 
 enum : uint16_t { TERVANE_SINK_SYSLOG = 1, TERVANE_SINK_STDOUT = 2 };
-
-// Sends one message that passed the level test to the sinks of
-// unlibtervaneLogType. pcFmt begins with the "libtervane{%s, %d}:" prefix.
-void sl_mcastLogWrite(uint16_t unLevel, const char* pcFmt, ...) noexcept
-    __attribute__((format(printf, 2, 3)));
 }
 
 namespace tervane {
+// Sends one message that passed the level test to the sinks of
+// unlibtervaneLogType. pcFmt begins with the "libtervane{%s, %d}:" prefix.
+void log_write(uint16_t unLevel, const char* pcFmt, ...) __attribute__((format(printf, 2, 3)));
+
 // The framework's log setting: ten times the level plus the sink mask; 0
 // keeps the settings as they are.
 void apply_log_setting(uint32_t unSetting);
@@ -45,12 +44,12 @@ void apply_log_setting(uint32_t unSetting);
 #define TERVANE_LOG_NAME __func__
 #endif
 
-#define TERVANE_LOG_AS(name, level, fmt, ...)                      \
-  do {                                                             \
-    if (unlibtervaneLogLevel >= (level)) {                         \
-      sl_mcastLogWrite((level), "libtervane{%s, %d}:" fmt, (name), \
-                       __LINE__ __VA_OPT__(, ) __VA_ARGS__);       \
-    }                                                              \
+#define TERVANE_LOG_AS(name, level, fmt, ...)                        \
+  do {                                                               \
+    if (unlibtervaneLogLevel >= (level)) {                           \
+      tervane::log_write((level), "libtervane{%s, %d}:" fmt, (name), \
+                         __LINE__ __VA_OPT__(, ) __VA_ARGS__);       \
+    }                                                                \
   } while (0)
 
 #define TERVANE_LOG(level, fmt, ...) \

@@ -9,6 +9,8 @@
 #include <stdint.h>
 #include <time.h>
 
+#include <span>
+
 // How a level shows on standard output.
 struct LevelStyle {
   uint16_t unLevel;
@@ -19,15 +21,15 @@ struct LevelStyle {
 // The standard-output prefix's buffer: colour, time and level name fit.
 inline constexpr size_t kLogPrefixSize = 256;
 
-extern "C" {
-// Formats the standard-output prefix "<colour><time> [NAME] " into pcOut;
+namespace tervane {
+// Formats the standard-output prefix "<colour><time> [NAME] " into xOut;
 // pxTime null leaves the time empty. Returns the prefix length.
-int32_t sl_mcastLogPrefix(char (&pcOut)[kLogPrefixSize], const char* pcColour,
-                          const struct tm* pxTime, const char* pcName) noexcept;
+int32_t log_prefix(std::span<char, kLogPrefixSize> xOut, const char* pcColour,
+                   const struct tm* pxTime, const char* pcName);
 
 // Colour, "<time> [NAME] ", the message, the reset sequence.
-void sl_mcastLogStdout(const LevelStyle& xStyle, const char* pcFmt, va_list xArgs) noexcept
+void log_stdout(const LevelStyle& xStyle, const char* pcFmt, va_list xArgs)
     __attribute__((format(printf, 2, 0)));
-}
+}  // namespace tervane
 
 #endif

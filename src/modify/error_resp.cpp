@@ -5,8 +5,7 @@
 // exists, so a failed build leaves it as it came.
 #define TERVANE_LOG_NAME "sl_mcastSetErrorResp"
 
-#include "config/config.h"
-#include "config/objlist.h"
+#include "config/list_seam.h"
 #include "config/objlist_walk.h"
 #include "log/log.h"
 #include "modify/modify.h"

@@ -22,8 +22,11 @@ constexpr int kDaemonPriority = 1;
 // The kernel's flag beside a policy: children start under SCHED_OTHER.
 constexpr int kResetOnFork = 0x40000000;
 
-// "/proc/" and the ten digits of the largest pid, with the NUL.
-constexpr size_t kProcPathSize = 24;
+// "/proc/", the ten digits of the largest pid, "/status" and the NUL.
+constexpr size_t kStatusPathSize = 24;
+// A /proc entry's name: a pid of at most ten digits, or a word such as
+// "self", which reads as no pid.
+constexpr size_t kEntryNameSize = 256;
 // /proc/PID/status holds its Name, State, Tgid, Pid and Uid lines in its
 // first few hundred bytes; what comes after them is never read.
 constexpr size_t kStatusSize = 512;
@@ -119,7 +122,7 @@ bool is_own_process(int32_t nPid, const char* pcName) {
   if (nPid <= 0) {
     return false;
   }
-  char sPath[kProcPathSize];
+  char sPath[kStatusPathSize];
   (void)snprintf(sPath, sizeof(sPath), "/proc/%d/status", static_cast<int>(nPid));
   const int nFd = open(sPath, O_RDONLY | O_CLOEXEC);
   if (nFd < 0) {
@@ -130,7 +133,7 @@ bool is_own_process(int32_t nPid, const char* pcName) {
   close(nFd);
   // A failed read is an empty text, which is nobody's.
   const size_t unLen = nLen > 0 ? static_cast<size_t>(nLen) : 0;
-  return status_is_own({sStatus, unLen}, nPid, pcName, geteuid());
+  return status_is_own({sStatus, unLen}, nPid, pcName, own_user());
 }
 
 // getdents64 into a stack buffer: readdir's DIR lives on the heap.
@@ -152,7 +155,7 @@ int32_t find_own_process(const char* pcName, int32_t nExcept) {
       svRecords.remove_prefix(unRecLen != 0 && unRecLen < svRecords.size() ? unRecLen
                                                                            : svRecords.size());
       // Entries that are not pids (self, sys, ...) read as 0: no process.
-      const int32_t nPid = text_to_int(pcEntry, kProcPathSize);
+      const int32_t nPid = text_to_int(pcEntry, kEntryNameSize);
       if (nPid != nExcept && is_own_process(nPid, pcName)) {
         nFound = nPid;
       }

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "config/config.h"
 #include "daemon/daemon.h"
 #include "daemon/known_daemon.h"
 #include "log/log.h"
@@ -38,7 +37,7 @@ namespace {
 
 void fresh_state() {
   sandbox::reset();
-  testfw::db() = testfw::Database{};
+  testfw::db() = testfw::TestDatabase{};
   testfw::db().axObjects = testfw::default_objects();
   testfw::set_stored(4, "eth0");
 }

@@ -107,7 +107,7 @@ int report(void* pvLibraryPath) {
     const uint32_t aunSettings[2] = {51, 73};
     for (int i = 0; i < 2; ++i) {
       sandbox::reset();
-      testfw::db() = testfw::Database{};
+      testfw::db() = testfw::TestDatabase{};
       testfw::db().axObjects = testfw::default_objects();
       testfw::set_stored(4, "eth0");
       testfw::db().unLogSetting = aunSettings[i];

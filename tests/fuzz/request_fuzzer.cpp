@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/config.h"
+#include "config/switches.h"
 #include "daemon/daemon.h"
 #include "daemon/known_daemon.h"
 #include "help_control.h"
@@ -47,7 +47,7 @@ int g_nWanted = -1;
 extern "C" void __real_sl_mcastSignalDaemon(int32_t nSignal, const McastConfig* pxCfg) noexcept;
 extern "C" void __wrap_sl_mcastSignalDaemon(int32_t nSignal, const McastConfig* pxCfg) noexcept {
   if (nSignal == SIGINT || nSignal == SIGHUP) {
-    g_nWanted = pxCfg != nullptr && tervane::daemon_wanted(*pxCfg) ? 1 : 0;
+    g_nWanted = pxCfg != nullptr && tervane::any_switch_on(*pxCfg) ? 1 : 0;
   }
   __real_sl_mcastSignalDaemon(nSignal, pxCfg);
 }
@@ -123,8 +123,8 @@ std::vector<testfw::Object> objects(FuzzedDataProvider& xIn) {
 }
 
 void database(FuzzedDataProvider& xIn) {
-  testfw::Database& xDb = testfw::db();
-  xDb = testfw::Database{};
+  testfw::TestDatabase& xDb = testfw::db();
+  xDb = testfw::TestDatabase{};
   // Lists keep their texts within their fields when the framework's own
   // texts end there: this database ends its values, so that the list check
   // judges the library alone.

@@ -42,7 +42,7 @@ int32_t db_get(ObjList* pxList, void* pvScratch, const char* pcObjName, int32_t 
                int32_t nArgB) {
   PLATFORM_JOURNAL("pfnDbGet %s flags=0x%x \"%s\" %d %d", platform_journal_label(pxList),
                    pxList->unFlags, pcObjName, nArgA, nArgB);
-  Database& xDb = db();
+  TestDatabase& xDb = db();
   ++xDb.nReads;
   xDb.aunFlagsSeen.push_back(pxList->unFlags);
   // The scratch area is the framework's to use, all of it.
@@ -69,8 +69,8 @@ SlToCall g_xToCall = {{}, get_log_setting, db_get};
 
 }  // namespace
 
-Database& db() {
-  static Database xDb;
+TestDatabase& db() {
+  static TestDatabase xDb;
   return xDb;
 }
 

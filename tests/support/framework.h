@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/database.h"
+#include "framework/stored_objects.h"
 #include "tervane/mcast_config.h"
 #include "tervane/records.h"
 
@@ -21,7 +21,7 @@ namespace testfw {
 using framework::Object;
 using framework::Param;
 
-struct Database {
+struct TestDatabase {
   std::vector<Object> axObjects;
   int32_t nFailWith = 0;      // pfnDbGet answers this when non-zero
   int nFailRead = 0;          // only this read (1 = the first) fails, with -1
@@ -35,7 +35,7 @@ struct Database {
 // The scratch area a read may use, as the interface gives it.
 inline constexpr size_t kScratchSize = 260;
 
-Database& db();
+TestDatabase& db();
 SlToCall* to_call();
 
 using framework::default_objects;

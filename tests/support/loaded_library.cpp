@@ -15,7 +15,7 @@ void LoadedLibraryTest::SetUp() {
   sandbox::reset();
   help_test_fail_allocation(0);
   scapi_test_reset();
-  db() = Database{};
+  db() = TestDatabase{};
   db().axObjects = default_objects();
   platform_journal_clear();
   pvLib_ = dlopen(TERVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);

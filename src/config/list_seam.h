@@ -3,8 +3,8 @@
 // The library's one seam to the framework's object-list library and its
 // read of the multicast object: make and free a list, read the object into
 // it, read and set a parameter's value, add a parameter.
-#ifndef TERVANE_CONFIG_OBJLIST_H
-#define TERVANE_CONFIG_OBJLIST_H
+#ifndef TERVANE_CONFIG_LIST_SEAM_H
+#define TERVANE_CONFIG_LIST_SEAM_H
 
 #include <stdint.h>
 

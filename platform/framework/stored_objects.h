@@ -3,8 +3,8 @@
 // The stand-in framework's configuration database as the library meets it:
 // objects with numbered parameters, and the framework's answer to a read of
 // the multicast object. tervane-host and the tests share it.
-#ifndef TERVANE_FRAMEWORK_DATABASE_H
-#define TERVANE_FRAMEWORK_DATABASE_H
+#ifndef TERVANE_FRAMEWORK_STORED_OBJECTS_H
+#define TERVANE_FRAMEWORK_STORED_OBJECTS_H
 
 #include <stdint.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
-#include "database.h"
+#include "host_database.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -9,14 +9,14 @@
 
 namespace host {
 
-Database::Database() {
+HostDatabase::HostDatabase() {
   for (const ModelParam& xModel : framework::kModel) {
     axValues_.push_back({&xModel, xModel.pcDefault});
   }
 }
 
 // One line per parameter: "OBJECT ID NAME=VALUE".
-bool Database::load(const char* pcPath) {
+bool HostDatabase::load(const char* pcPath) {
   FILE* pxFile = fopen(pcPath, "r");
   if (pxFile == nullptr) {
     return true;  // a first run starts from the defaults
@@ -48,7 +48,7 @@ bool Database::load(const char* pcPath) {
   return bGood;
 }
 
-bool Database::save(const char* pcPath) const {
+bool HostDatabase::save(const char* pcPath) const {
   FILE* pxFile = fopen(pcPath, "w");
   if (pxFile == nullptr) {
     return false;
@@ -61,7 +61,7 @@ bool Database::save(const char* pcPath) const {
   return fclose(pxFile) == 0;
 }
 
-int Database::fill(ObjList* pxHead) const {
+int HostDatabase::fill(ObjList* pxHead) const {
   std::vector<framework::Object> axObjects;
   for (const Stored& xStored : axValues_) {
     if (axObjects.empty() || axObjects.back().sName != xStored.pxModel->pcObject) {
@@ -73,7 +73,7 @@ int Database::fill(ObjList* pxHead) const {
   return framework::answer_read(axObjects, pxHead);
 }
 
-void Database::take(const ObjList* pxHead) {
+void HostDatabase::take(const ObjList* pxHead) {
   for (const ObjList* pxObj = pxHead->pxNext; pxObj != pxHead; pxObj = pxObj->pxNext) {
     const ParamList* pxParams = &pxObj->xParamList;
     for (const ParamList* pxParam = pxParams->pxNext; pxParam != pxParams;
@@ -94,7 +94,7 @@ void Database::take(const ObjList* pxHead) {
   }
 }
 
-const std::string& Database::value(int16_t nId) const {
+const std::string& HostDatabase::value(int16_t nId) const {
   static const std::string sNone;
   for (const Stored& xStored : axValues_) {
     if (xStored.pxModel->nId == nId) {
@@ -105,7 +105,7 @@ const std::string& Database::value(int16_t nId) const {
 }
 
 // By identifier; a parameter the library added without one goes by name.
-Stored* Database::find(const char* pcObject, int16_t nId, const char* pcName) {
+Stored* HostDatabase::find(const char* pcObject, int16_t nId, const char* pcName) {
   for (Stored& xStored : axValues_) {
     if (strcmp(xStored.pxModel->pcObject, pcObject) != 0) {
       continue;

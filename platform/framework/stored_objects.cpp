@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
-#include "framework/database.h"
+#include "framework/stored_objects.h"
 
 #include "framework/model.h"
 #include "platform/platform.h"

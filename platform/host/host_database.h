@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/database.h"
 #include "framework/model.h"
+#include "framework/stored_objects.h"
 #include "tervane/objlist.h"
 
 namespace host {
@@ -21,9 +21,9 @@ struct Stored {
   std::string sValue;
 };
 
-class Database {
+class HostDatabase {
  public:
-  Database();
+  HostDatabase();
   // Takes the values of pcPath, when it exists; false when a line is bad.
   bool load(const char* pcPath);
   bool save(const char* pcPath) const;
