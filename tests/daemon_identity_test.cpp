@@ -26,6 +26,7 @@
 #include "support/daemon.h"
 #include "support/descriptors.h"
 #include "support/framework.h"
+#include "support/test_clock.h"
 #include "support/log_capture.h"
 #include "support/walk_count.h"
 #include "system/process.h"
@@ -359,12 +360,35 @@ TEST_F(DaemonIdentityTest, TheSearchForAnUnnamedDaemonEnds) {
   signal_daemon(SIGUSR1, nullptr);
   signal_daemon(SIGUSR1, nullptr);
   EXPECT_EQ(testfw::proc_walks(), nAfterStart + 2) << "still looked for, at each request";
-  usleep(static_cast<useconds_t>(tervane::kUnnamedSearchMs) * 1000);
+  testfw::advance_clock(tervane::kUnnamedSearchMs);
   const int nLater = testfw::proc_walks();
   for (int i = 0; i < 3; ++i) {
     signal_daemon(SIGUSR1, nullptr);
   }
   EXPECT_EQ(testfw::proc_walks(), nLater) << "the search ended after its bound";
+}
+
+// The search's bound (5 s) in its own millisecond, on a clock held still:
+// due one millisecond before it, over at it.
+TEST_F(DaemonIdentityTest, TheSearchEndsAtItsBound) {
+  struct Case {
+    int64_t nAfterMs;
+    bool bWalks;
+  };
+  // The README's 5 s, as shipped.
+  const Case axCases[] = {{0, true}, {4999, true}, {5000, false}, {5001, false}};
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.nAfterMs);
+    tervane::forget_daemon();
+    (void)tervane::look_for_daemon();  // the walk after a load
+    testfw::hold_clock(100000);
+    tervane::daemon_started_unnamed(0);
+    testfw::hold_clock(100000 + xCase.nAfterMs);
+    const int nBefore = testfw::proc_walks();
+    (void)tervane::look_for_daemon();
+    EXPECT_EQ(testfw::proc_walks(), nBefore + (xCase.bWalks ? 1 : 0));
+    testfw::reset_clock();
+  }
 }
 
 // A start whose daemon names itself ends the search for an earlier one.

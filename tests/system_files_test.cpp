@@ -282,6 +282,10 @@ namespace {
 // A framework may run with standard input closed: its next descriptor is 0,
 // which is as good as any other. Each call of the door opens one then.
 TEST_F(SystemFilesTest, DescriptorZeroIsADescriptor) {
+  // This process's name as the kernel keeps it (an emulator's or valgrind's
+  // under them).
+  std::string sSelf = testfw::file_text("/proc/self/comm");
+  sSelf.erase(sSelf.find_last_not_of('\n') + 1);
   struct Case {
     const char* pcName;
     std::function<bool()> fnCall;
@@ -297,8 +301,8 @@ TEST_F(SystemFilesTest, DescriptorZeroIsADescriptor) {
          return tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened) &&
                 strcmp(sBuf, "old") == 0;
        }},
-      {"is_own_process", [] { return tervane::sys::is_own_process(getpid(), "tervane_tests"); }},
-      {"find_own_process", [] { return tervane::sys::find_own_process("tervane_tests") != 0; }},
+      {"is_own_process", [&] { return tervane::sys::is_own_process(getpid(), sSelf.c_str()); }},
+      {"find_own_process", [&] { return tervane::sys::find_own_process(sSelf.c_str()) != 0; }},
   };
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcName);

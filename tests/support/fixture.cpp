@@ -13,6 +13,7 @@
 #include "scapi_control.h"
 #include "support/daemon.h"
 #include "support/framework.h"
+#include "support/test_clock.h"
 #include "tervane/tervane.h"
 
 namespace testfw {
@@ -40,7 +41,7 @@ void SandboxTest::SetUp() {
   unlibtervaneLogLevel = TERVANE_LOG_DEFAULT_LEVEL;
   unlibtervaneLogType = TERVANE_SINK_SYSLOG;
   pxSlToCall = nullptr;
-  db() = Database{};
+  db() = TestDatabase{};
   db().axObjects = default_objects();
   platform_journal_clear();
   // Every knob of the stand-in platform back to normal.
@@ -50,6 +51,7 @@ void SandboxTest::SetUp() {
   nMisusesAtStart_ = help_test_misuses();
   nDescriptorsAtStart_ = open_descriptors();
   tervane::forget_daemon();
+  reset_clock();
 }
 
 int32_t SandboxTest::handle(SlRequest* pxReq) {
@@ -69,6 +71,7 @@ void SandboxTest::expect_daemon_promises() {
 }
 
 void SandboxTest::TearDown() {
+  reset_clock();
   expect_daemon_promises();
   help_test_fail_allocation(0);
   if (bCheckLeaks_) {

@@ -4,7 +4,6 @@
 
 #include <string.h>
 
-#include "config/config.h"
 #include "platform/platform.h"
 
 namespace testfw {

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
+// Through the linker's --wrap of tervane::sys::monotonic_ms
+// (tests/CMakeLists.txt), whose reserved names --wrap gives.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+#include "support/test_clock.h"
+
+namespace {
+int64_t g_nAheadMs = 0;
+bool g_bHeld = false;
+int64_t g_nHeldMs = 0;
+}  // namespace
+
+extern "C" int64_t __real__ZN7tervane3sys12monotonic_msEv();
+extern "C" int64_t __wrap__ZN7tervane3sys12monotonic_msEv() {
+  return g_bHeld ? g_nHeldMs : __real__ZN7tervane3sys12monotonic_msEv() + g_nAheadMs;
+}
+
+namespace testfw {
+void advance_clock(int64_t nMs) { g_nAheadMs += nMs; }
+void hold_clock(int64_t nMs) {
+  g_bHeld = true;
+  g_nHeldMs = nMs;
+}
+void reset_clock() {
+  g_nAheadMs = 0;
+  g_bHeld = false;
+}
+}  // namespace testfw
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)

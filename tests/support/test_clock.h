@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
+// The library's monotonic clock as a test drives it: moved on at will, or
+// held still, so that a bound is met in its own millisecond and no sleep
+// waits it out.
+#ifndef TERVANE_TEST_CLOCK_H
+#define TERVANE_TEST_CLOCK_H
+
+#include <stdint.h>
+
+namespace testfw {
+
+// The library's clock runs nMs ahead of the real one from now on.
+void advance_clock(int64_t nMs);
+// The library's clock reads nMs until let go (only where nothing waits).
+void hold_clock(int64_t nMs);
+// The real clock again, nothing added.
+void reset_clock();
+
+}  // namespace testfw
+
+#endif
