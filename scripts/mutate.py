@@ -273,6 +273,16 @@ BUILD_OPTIONS = ["-DCMAKE_BUILD_TYPE=Debug", "-DTERVANE_WERROR=ON", "-DTERVANE_B
                  "-DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS"]
 
 
+def compiler_cache():
+    """The workers share one compiler cache, blind to the folder each tree
+    sits in: the second worker's build is mostly the first one's."""
+    if not shutil.which("ccache"):
+        return [], {}
+    env = dict(os.environ, CCACHE_DIR=os.path.join(WORK, "ccache"), CCACHE_BASEDIR=WORK,
+               CCACHE_NOHASHDIR="1", CCACHE_MAXSIZE="4G")
+    return ["-DCMAKE_C_COMPILER_LAUNCHER=ccache", "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"], env
+
+
 def killed_by_kernel(r):
     """A compiler the kernel ended (out of memory, most often) is no
     verdict on the code."""
@@ -288,25 +298,30 @@ class Worker:
         # All workers' compilers together are no more than the cores.
         self.build_jobs = build_jobs
 
-    def ninja(self):
-        return subprocess.run(["ninja", "-C", self.build, "-j", str(self.build_jobs)],
-                              capture_output=True, encoding="utf-8", errors="replace")
+    def ninja(self, jobs=None):
+        return subprocess.run(["ninja", "-C", self.build, "-j", str(jobs or self.build_jobs)],
+                              capture_output=True, encoding="utf-8", errors="replace",
+                              env=compiler_cache()[1] or None)
 
-    def prepare(self):
+    def prepare(self, jobs=None, check_suite=False):
         sync_tree(self.tree)
         if not os.path.exists(os.path.join(self.build, "build.ninja")):
             subprocess.run(["cmake", "-S", self.tree, "-B", self.build, "-G", "Ninja",
-                            *BUILD_OPTIONS], check=True, capture_output=True)
-        r = self.ninja()
+                            *BUILD_OPTIONS, *compiler_cache()[0]], check=True,
+                           capture_output=True)
+        r = self.ninja(jobs)
         if killed_by_kernel(r):
             sys.exit("the kernel ended a compiler of the unmutated tree (memory?):\n" +
                      r.stdout[-3000:])
         if r.returncode != 0:
             sys.exit("the unmutated tree does not build:\n" + r.stdout[-3000:])
-        # A suite that fails unmutated would call every mutant killed.
-        r = self.suite()
-        if r.returncode != 0:
-            sys.exit("the unmutated tree fails its suite:\n" + r.stdout[-3000:])
+        # A suite that fails unmutated would call every mutant killed. The
+        # trees and their builds are alike: the first worker's run speaks
+        # for all (and records the tests' times that order the others').
+        if check_suite:
+            r = self.suite()
+            if r.returncode != 0:
+                sys.exit("the unmutated tree fails its suite:\n" + r.stdout[-3000:])
 
     def ctest(self, *selection):
         return subprocess.run(["ctest", "--test-dir", self.build, "-j", str(self.test_jobs),
@@ -369,8 +384,16 @@ def run(selected, jobs, seconds=None, verbose=False):
     test_jobs = max(2, min(8, 2 * nproc // jobs))
     workers = [Worker(i, test_jobs, max(1, nproc // jobs)) for i in range(jobs)]
     print("mutate: %d mutants, %d workers" % (len(selected), jobs), flush=True)
+    # The first worker on every core; the others then take its objects from
+    # the shared cache, their cores shared.
+    workers[0].prepare(nproc, check_suite=True)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        list(pool.map(Worker.prepare, workers))
+        list(pool.map(Worker.prepare, workers[1:]))
+    costs = os.path.join("Testing", "Temporary", "CTestCostData.txt")
+    for w in workers[1:]:
+        if os.path.exists(os.path.join(workers[0].build, costs)):
+            os.makedirs(os.path.dirname(os.path.join(w.build, costs)), exist_ok=True)
+            shutil.copyfile(os.path.join(workers[0].build, costs), os.path.join(w.build, costs))
     # The sample's time counts from the first mutant, not the first build.
     deadline = None if seconds is None else time.time() + seconds
     free = list(workers)

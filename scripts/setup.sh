@@ -18,7 +18,7 @@ tervane_need() {
   fi
 }
 
-TERVANE_BASE_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev util-linux)
+TERVANE_BASE_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev util-linux ccache)
 TERVANE_MIPS_PACKAGES=(g++-mips-linux-gnu binutils-mips-linux-gnu qemu-user googletest)
 # The other gateway architectures, each with its preset and qemu-user.
 TERVANE_CROSS_PACKAGES=("${TERVANE_MIPS_PACKAGES[@]}"

@@ -82,22 +82,29 @@ for preset in "${presets[@]}"; do
   # the next one open() gives.
   suites+=("ctest-$preset|ctest --preset $preset -j $jobs 0<&-")
 done
-# One process for all of a program's tests, in a new order each round: no
-# test may lean on another's leftovers.
+# One process for all of a program's tests, in an order of its own: no test
+# may lean on another's leftovers. Two such rounds, side by side, each with
+# its own seed.
 for preset in debug release; do
   for program in tervane_tests tervane_loaded_tests; do
-    suites+=("shuffled-$preset-$program|build/$preset/tests/$program --gtest_shuffle --gtest_repeat=2 --gtest_brief=1")
+    for seed in 1 2; do
+      suites+=("shuffled-$preset-$program-$seed|build/$preset/tests/$program --gtest_shuffle --gtest_random_seed=$((RANDOM % 9999 * 2 + seed)) --gtest_brief=1")
+    done
   done
 done
-# The small-stack test reads its painted stack below the stack pointer,
-# which valgrind rightly reports; it runs in every other build.
+# The whole suite under valgrind, in three shards side by side. The
+# small-stack test reads its painted stack below the stack pointer, which
+# valgrind rightly reports; it runs in every other build.
 for program in tervane_tests tervane_loaded_tests; do
-  suites+=("valgrind-$program|valgrind --vgdb=no --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect -q build/debug/tests/$program --gtest_filter=-SmallStack.*:SmallStackMeasure.* --gtest_brief=1")
+  for shard in 0 1 2; do
+    suites+=("valgrind-$program-$shard|GTEST_TOTAL_SHARDS=3 GTEST_SHARD_INDEX=$shard valgrind --vgdb=no --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect -q build/debug/tests/$program --gtest_filter=-SmallStack.*:SmallStackMeasure.* --gtest_brief=1")
+  done
 done
 side_by_side "${suites[@]}"
 
 kit_status=0
-for step in musl.sh abi.sh "install_check.sh release mips" firmware.sh matrix.sh footprint.sh; do
+for step in musl.sh abi.sh "install_check.sh release mips" firmware.sh matrix.sh footprint.sh \
+  kit_check.sh; do
   # shellcheck disable=SC2086
   timed "$step" bash scripts/$step || kit_status=1
 done
