@@ -24,12 +24,9 @@ shift || true
 arches=("$@")
 [ "${#arches[@]}" -ne 0 ] || arches=(x86_64 mips)
 soversion=$(sed -n 's/^project(libtervane VERSION \([0-9]*\)\..*/\1/p' CMakeLists.txt)
-exports=(_sl_id supported depends notify pxSlToCall sl_mcast_handler unlibtervaneLogLevel
-  unlibtervaneLogType sl_mcastSetParamToConf)
-
-abi_of() {  # arch, then extra configure options: writes build/abi/ARCH/libtervane.abi
-  local dir=build/abi/$1
-  shift
+abi_of() {  # arch, nm, then extra configure options: writes build/abi/ARCH/libtervane.abi
+  local dir=build/abi/$1 nm=$2
+  shift 2
   rm -rf "$dir"
   mkdir -p "$dir"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVANE_LTO=OFF \
@@ -38,8 +35,10 @@ abi_of() {  # arch, then extra configure options: writes build/abi/ARCH/libterva
   cmake --build "$dir" --target tervane >"$dir/build.log" 2>&1 || { cat "$dir/build.log"; return 1; }
   abidw --no-corpus-path --no-comp-dir-path --drop-undefined-syms \
     --out-file "$dir/libtervane.abi" "$dir/src/libtervane.so.$soversion"
+  # Every name the library exports, whichever node holds it.
   local name
-  for name in "${exports[@]}"; do
+  for name in $("$nm" -D --defined-only --format=posix "$dir/src/libtervane.so.$soversion" |
+    awk '{print $1}' | grep -v '^TERVANE_' | sed 's/@.*//'); do
     grep -Eq "(var|function)-decl .*elf-symbol-id='$name@@TERVANE_1\.[0-9]+'" \
       "$dir/libtervane.abi" || { echo "abi: $name is not tied to its type"; return 1; }
   done
@@ -54,8 +53,12 @@ compatible() {  # baseline, current
 status=0
 for arch in "${arches[@]}"; do
   options=()
-  [ "$arch" = mips ] && options=(--toolchain cmake/toolchains/mips-linux-gnu.cmake)
-  abi_of "$arch" "${options[@]}"
+  nm=nm
+  if [ "$arch" = mips ]; then
+    options=(--toolchain cmake/toolchains/mips-linux-gnu.cmake)
+    nm=mips-linux-gnu-nm
+  fi
+  abi_of "$arch" "$nm" "${options[@]}"
   current=build/abi/$arch/libtervane.abi
   baseline=abi/libtervane-$arch.abi
   if [ "$mode" = update ]; then

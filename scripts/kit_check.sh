@@ -68,12 +68,12 @@ break_enum_value() {
 }
 break_grown_record_64() {
   edit include/tervane/records.h '  int32_t nStatus;' '  int32_t nStatus;
-  int32_t nGrown;'
+  int64_t nGrown;'
   layout_check debug
 }
 break_grown_record_32() {
   edit include/tervane/records.h '  int32_t nStatus;' '  int32_t nStatus;
-  int32_t nGrown;'
+  int64_t nGrown;'
   layout_check mips
 }
 break_added_export() {
@@ -127,7 +127,7 @@ cases=(
   "grown_record_32|the ABI differs from"
   "added_export|"
   "path_slash|must name a file"
-  "missing_spdx|no SPDX line: src/base/text.h"
+  "missing_spdx|your project is not compliant"
   "c_reference|tervane_kit_reference has C linkage and takes a reference"
   "stray_export|exports differ"
 )
