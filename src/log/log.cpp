@@ -60,7 +60,9 @@ void apply_log_setting(uint32_t unSetting) {
   unlibtervaneLogType = static_cast<uint16_t>(unSetting % 10U);
 }
 
-void log_write(uint16_t unLevel, const char* pcFmt, ...) {
+// printf-style, its formats checked by the format attribute: the arguments
+// go on to vsyslog and vfprintf as they came.
+void log_write(uint16_t unLevel, const char* pcFmt, ...) {  // NOLINT(cert-dcl50-cpp)
   const LevelStyle* pxStyle = find_by(kStyles, &LevelStyle::unLevel, unLevel);
   if (pxStyle == nullptr) {
     return;

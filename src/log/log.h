@@ -29,7 +29,8 @@ enum : uint16_t { TERVANE_SINK_SYSLOG = 1, TERVANE_SINK_STDOUT = 2 };
 namespace tervane {
 // Sends one message that passed the level test to the sinks of
 // unlibtervaneLogType. pcFmt begins with the "libtervane{%s, %d}:" prefix.
-void log_write(uint16_t unLevel, const char* pcFmt, ...) __attribute__((format(printf, 2, 3)));
+void log_write(uint16_t unLevel, const char* pcFmt, ...)  // NOLINT(cert-dcl50-cpp)
+    __attribute__((format(printf, 2, 3)));
 
 // The framework's log setting: ten times the level plus the sink mask; 0
 // keeps the settings as they are.
