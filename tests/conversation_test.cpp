@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -267,6 +268,9 @@ struct Row {
   Seq asCalls;
   const char* pcDeviates = "";  // where the library differs on purpose
 };
+
+// A row as gtest shows it: by its name.
+void PrintTo(const Row& xRow, std::ostream* pxOut) { *pxOut << xRow.sName; }
 
 void stored(int16_t nId, const std::string& sValue) { testfw::set_stored(nId, sValue); }
 void nothing() {}
