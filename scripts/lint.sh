@@ -45,7 +45,9 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 # The largest first: the slowest then do not start last and run alone.
 mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep '\.cpp$' | xargs ls -S)
-run-clang-tidy-14 -p build/debug -quiet -extra-arg=-Wno-unknown-warning-option \
+# TERVANE_JOBS: its share of the cores, when it runs beside a build.
+run-clang-tidy-14 -p build/debug -quiet -j "${TERVANE_JOBS:-$(nproc)}" \
+  -extra-arg=-Wno-unknown-warning-option \
   "${sources[@]/#/$PWD/}" >build/debug/clang-tidy.log 2>&1 || {
   grep -E 'error:|warning:' build/debug/clang-tidy.log | sort -u
   exit 1

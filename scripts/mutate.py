@@ -29,7 +29,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORK = os.path.join(ROOT, "build", "mutate")
 EQUIVALENT = os.path.join(ROOT, "tests", "mutation", "equivalent.txt")
-SUITE_TIMEOUT_S = 120
+SUITE_TIMEOUT_S = 60
 SLOW_TEST_S = 0.8
 
 

@@ -68,11 +68,17 @@ side_by_side_wait() {
   [ "${#failed[@]}" -eq 0 ]
 }
 
-timed lint bash scripts/lint.sh
+# The lint reads the Debug build's compile commands; it then shares the
+# cores with the other builds.
 presets=(debug release "${TERVANE_CROSS_PRESETS[@]}" asan)
-for preset in "${presets[@]}"; do
-  timed "build $preset" bash -c "cmake --preset $preset >/dev/null && cmake --build --preset $preset"
+half=$(( $(nproc) / 2 > 1 ? $(nproc) / 2 : 1 ))
+timed "build debug" bash -c "cmake --preset debug >/dev/null && cmake --build --preset debug"
+side_by_side "lint|TERVANE_JOBS=$half bash scripts/lint.sh"
+for preset in "${presets[@]:1}"; do
+  timed "build $preset" bash -c "cmake --preset $preset >/dev/null &&
+    CMAKE_BUILD_PARALLEL_LEVEL=$half cmake --build --preset $preset"
 done
+timed lint side_by_side_wait
 
 # Each suite's tests share the cores with the others'.
 jobs=$(( $(nproc) / 4 > 2 ? $(nproc) / 4 : 2 ))

@@ -106,15 +106,15 @@ void clear_pid_path() {
 }
 
 // Starts a daemon on the file and, once its pid file names it, puts it
-// under SCHED_RR. A daemon that was running before the start is never taken
-// for the new one.
+// under SCHED_RR. A start follows a stop that saw the known daemon gone, or
+// a look that found none: the first daemon its pid file names is the new
+// one.
 void start() {
   clear_pid_path();
   char sCommand[kCommandSize] = {};
   (void)snprintf(sCommand, sizeof(sCommand), "%s -b -c %s &\n", tervane::kDaemonPath,
                  tervane::kConfPath);
   MCAST_DEBUG("MCAST >> Re-Configuring the process #### \n");
-  const int32_t nBefore = tervane::known_daemon();
   int32_t nSpawnOut = 0;
   if (scapi_spawn(sCommand, 1, &nSpawnOut) != 0) {
     return;
@@ -123,7 +123,7 @@ void start() {
   const bool bStarted = tervane::wait_until(
       [&] {
         nNew = tervane::pid_file_daemon();
-        return nNew != 0 && nNew != nBefore;
+        return nNew != 0;
       },
       kDaemonWaitMs);
   if (!bStarted) {
@@ -131,7 +131,7 @@ void start() {
     // time: look for it now and, for a while, at every request (no SCHED_RR
     // for it, unnamed).
     MCAST_ERROR("MCAST >> mcastd did not write its pid file in time\n");
-    tervane::daemon_started_unnamed(tervane::sys::find_own_process(tervane::kDaemonName, nBefore));
+    tervane::daemon_started_unnamed(tervane::sys::find_own_process(tervane::kDaemonName));
     return;
   }
   tervane::daemon_started(nNew);

@@ -137,7 +137,7 @@ bool is_own_process(int32_t nPid, const char* pcName) {
 }
 
 // getdents64 into a stack buffer: readdir's DIR lives on the heap.
-int32_t find_own_process(const char* pcName, int32_t nExcept) {
+int32_t find_own_process(const char* pcName) {
   const int nFd = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (nFd < 0) {
     return 0;
@@ -156,7 +156,7 @@ int32_t find_own_process(const char* pcName, int32_t nExcept) {
                                                                            : svRecords.size());
       // Entries that are not pids (self, sys, ...) read as 0: no process.
       const int32_t nPid = text_to_int(pcEntry, kEntryNameSize);
-      if (nPid != nExcept && is_own_process(nPid, pcName)) {
+      if (is_own_process(nPid, pcName)) {
         nFound = nPid;
       }
     }

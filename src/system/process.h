@@ -28,9 +28,8 @@ namespace tervane::sys {
 [[nodiscard]] bool status_is_own(std::string_view svStatus, int32_t nPid, std::string_view svName,
                                  uid_t nUser);
 
-// A process that is_own_process accepts, other than nExcept, or 0. Walks
-// /proc.
-[[nodiscard]] int32_t find_own_process(const char* pcName, int32_t nExcept = 0);
+// A process that is_own_process accepts, or 0. Walks /proc.
+[[nodiscard]] int32_t find_own_process(const char* pcName);
 
 // Sends SIGKILL to nPid.
 void kill_now(int32_t nPid);

@@ -8,16 +8,14 @@ namespace {
 int g_nWalks = 0;
 }  // namespace
 
-// tervane::sys::find_own_process(const char*, int32_t), by its linker name;
+// tervane::sys::find_own_process(const char*), by its linker name;
 // the linker's --wrap gives these two reserved names.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-extern "C" int32_t __real__ZN7tervane3sys16find_own_processEPKci(const char* pcName,
-                                                                 int32_t nExcept);
+extern "C" int32_t __real__ZN7tervane3sys16find_own_processEPKc(const char* pcName);
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-extern "C" int32_t __wrap__ZN7tervane3sys16find_own_processEPKci(const char* pcName,
-                                                                 int32_t nExcept) {
+extern "C" int32_t __wrap__ZN7tervane3sys16find_own_processEPKc(const char* pcName) {
   ++g_nWalks;
-  return __real__ZN7tervane3sys16find_own_processEPKci(pcName, nExcept);
+  return __real__ZN7tervane3sys16find_own_processEPKc(pcName);
 }
 
 namespace testfw {
