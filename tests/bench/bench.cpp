@@ -81,7 +81,8 @@ class IdleCrowd {
 // whole, the switches, and the pid file looked at.
 void floor_work(const char* pcSwitch) {
   ObjList* pxList = testfw::make_list({});
-  testfw::to_call()->pfnDbGet(pxList, nullptr, "Device.X_VENDOR_COM_Mcast", 4, 0);
+  char aScratch[testfw::kScratchSize];  // the framework's to use, as the library gives it
+  testfw::to_call()->pfnDbGet(pxList, aScratch, "Device.X_VENDOR_COM_Mcast", 4, 0);
   testfw::free_list(pxList);
   char sFile[4096];
   size_t unLen = 0;

@@ -50,12 +50,18 @@ int32_t db_get(ObjList* pxList, void* pvScratch, const char* pcObjName, int32_t 
   EXPECT_STREQ(pcObjName, "Device.X_VENDOR_COM_Mcast");
   EXPECT_EQ(nArgA, 4);
   EXPECT_EQ(nArgB, 0);
-  platform_journal_mute(1);
+  // A program without the journal (the benchmark) has none to mute.
+  const bool bJournal = platform_journal_mute != nullptr;
+  if (bJournal) {
+    platform_journal_mute(1);
+  }
   const int32_t nAnswered = framework::answer_read(xDb.axObjects, pxList);
   if (nAnswered == 0 && xDb.bWholeFields) {
     fill_whole_fields(xDb.axObjects, pxList);
   }
-  platform_journal_mute(-1);
+  if (bJournal) {
+    platform_journal_mute(-1);
+  }
   if (nAnswered != 0) {
     return -1;
   }
