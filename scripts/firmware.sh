@@ -175,7 +175,7 @@ echo "byte-identical: $(sha256sum "${stripped[0]}" | cut -c1-16)"
 echo "== Yocto's debug maps"
 # As the cmake class and bitbake.conf pass them: the source and build folders
 # become /usr/src/debug/PN/PV, and the -dbg and -src packages look there.
-dbgsrc=/usr/src/debug/libtervane/1.0
+dbgsrc=/usr/src/debug/libtervane/1.0.0
 yocto_maps="-fmacro-prefix-map=$PWD=$dbgsrc -fdebug-prefix-map=$PWD=$dbgsrc"
 yocto_maps+=" -fdebug-prefix-map=$top/yocto=$dbgsrc"
 flags="$flags $yocto_maps" configure_library "$top/yocto"

@@ -20,7 +20,8 @@ reuse lint >build/reuse.log 2>&1 || { cat build/reuse.log; exit 1; }
 tag="SPDX-License-Identifier"
 unlicensed=$(git ls-files | grep -Ev '^(tests/fuzz/corpus/|abi/|LICENSES?|README.md$|CHANGELOG.md$|CMakePresets.json$|.gitignore$|.reuse/)' |
   while read -r file; do
-    head -n 2 "$file" | grep -q "$tag: Apache-2.0" || echo "$file"
+    # In the first lines: after Buildroot's five-line banner at the latest.
+    head -n 7 "$file" | grep -q "$tag: Apache-2.0" || echo "$file"
   done)
 [ -z "$unlicensed" ] || { echo "no SPDX line: $unlicensed"; exit 1; }
 [ "$only" != licences ] || { echo "lint: licences clean"; exit 0; }

@@ -13,14 +13,20 @@ inherit externalsrc
 EXTERNALSRC ?= "${TOPDIR}/../libtervane"
 EXTERNALSRC_BUILD = "${WORKDIR}/build"
 
-# The gateway's platform libraries, provided by the platform's own recipe.
+# The gateway's platform libraries, provided by the platform's own recipe
+# ("gateway-platform" is a placeholder: name yours). They carry no soname,
+# so the run-time dependency is declared, not detected.
 DEPENDS = "gateway-platform"
+RDEPENDS:${PN} += "gateway-platform"
 
 inherit cmake
 
-# The class passes the toolchain file, the build type and the debug prefix
-# maps (to /usr/src/debug/${PN}/${PV}); -dbg and -src packages then find the
-# sources.
+# The class passes the toolchain file and the debug prefix maps (to
+# /usr/src/debug/${PN}/${PV}); -dbg and -src packages then find the sources.
+# It passes no CMAKE_BUILD_TYPE: the distribution's flags decide.
 EXTRA_OECMAKE = "-DTERVANE_PLATFORM_LIBS='help;scapi;fapi_mch' -DBUILD_TESTING=OFF"
 
-FILES:${PN} += "${datadir}/doc/libtervane/LICENSE"
+# The framework opens libtervane.so: the plug-in's main package ships it.
+FILES_SOLIBSDEV = ""
+FILES:${PN} += "${libdir}/libtervane.so"
+INSANE_SKIP:${PN} += "dev-so"
