@@ -610,3 +610,52 @@ TEST_F(DaemonIdentityTest, APidFileOthersCanWriteIsNotOurs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stopped daemon is forgotten: a process of this user named mcastd that
+// later holds its pid, started beside the library and never named by a pid
+// file, is not taken for it, whether the daemon left on SIGINT or was
+// killed.
+TEST_F(DaemonIdentityTest, AStoppedDaemonsPidIsNotHeldForItsNextHolder) {
+  for (const bool bKilled : {false, true}) {
+    SCOPED_TRACE(bKilled ? "killed" : "left on SIGINT");
+    sandbox::reset();
+    tervane::forget_daemon();
+    testfw::set_daemon_knob("ignore-sigint", bKilled ? "1" : "0");
+    const McastConfig xCfg = snooping_on();
+    signal_daemon(SIGINT, &xCfg);
+    const pid_t nOld = our_daemon_in_round_robin();
+    ASSERT_NE(nOld, 0);
+    testfw::set_daemon_knob("ignore-sigint", "0");
+    const McastConfig xOff = {};
+    signal_daemon(SIGINT, &xOff);
+    ASSERT_EQ(daemon_pids(), "");
+    const int nLast = open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(nLast, 0);
+    const std::string sLast = std::to_string(nOld - 1);
+    ASSERT_EQ(write(nLast, sLast.data(), sLast.size()), static_cast<ssize_t>(sLast.size()));
+    close(nLast);
+    const pid_t nHolder = child([] {
+      signal(SIGHUP, SIG_IGN);
+      signal(SIGINT, SIG_IGN);
+      prctl(PR_SET_NAME, "mcastd");
+      for (;;) {
+        pause();
+      }
+    });
+    ASSERT_EQ(nHolder, nOld);
+    ASSERT_TRUE(testfw::wait_for([&] {
+      return testfw::file_text(("/proc/" + std::to_string(nHolder) + "/comm").c_str()) ==
+             "mcastd\n";
+    }));
+    // Called straight: the holder counts as a second mcastd of this user.
+    sl_mcastSignalDaemon(SIGHUP, &xCfg);
+    EXPECT_EQ(testfw::policy_of(nHolder), SCHED_OTHER) << "taken for the stopped daemon";
+    kill(nHolder, SIGKILL);
+    waitpid(nHolder, nullptr, 0);
+    sl_mcastSignalDaemon(SIGINT, &xOff);
+  }
+}
+
+}  // namespace

@@ -76,17 +76,17 @@ int32_t look_for_daemon() {
   return g_xKnown.nPid;
 }
 
-void daemon_stopped() { g_xKnown = {0, Search::Done, 0, 0}; }
-
-void no_daemon_found() { g_xKnown.nLeaving = 0; }
+void daemon_stopped() { g_xKnown.nPid = 0; }
 
 void daemon_started(int32_t nPid) {
   g_xKnown.nPid = nPid;
   g_xKnown.eSearch = Search::Done;
+  g_xKnown.nLeaving = 0;
 }
 
 void daemon_started_unnamed(int32_t nFound) {
   g_xKnown.nPid = nFound;
+  g_xKnown.nLeaving = 0;
   g_xKnown.eSearch = nFound != 0 ? Search::Done : Search::UntilNamed;
   g_xKnown.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
 }

@@ -41,16 +41,16 @@ inline constexpr int64_t kUnnamedSearchMs = 5000;
 [[nodiscard]] int32_t look_for_daemon();
 
 // What happened to the daemon, each as one transition.
-// A stop saw it gone: none is known, none is leaving, no search is due.
+// A stop saw it gone: none is known, and a later holder of its pid is not
+// taken for it. (A stop is given a daemon that a look found: its search is
+// over.)
 void daemon_stopped();
-// A stop found none to stop: whatever was asked to leave is gone, and a
-// start's search for its unnamed daemon goes on.
-void no_daemon_found();
-// A start's daemon named itself in its pid file.
+// A start's daemon named itself in its pid file; whatever was asked to
+// leave before it is gone.
 void daemon_started(int32_t nPid);
 // A start's daemon did not name itself in time: nFound if a walk found it;
 // else look_for_daemon walks /proc until it is found, the next start, or
-// kUnnamedSearchMs have passed.
+// kUnnamedSearchMs have passed. Whatever was asked to leave is gone.
 void daemon_started_unnamed(int32_t nFound);
 // Uninitialise asked it to exit: if it still runs at the next request, it
 // is leaving, not running.

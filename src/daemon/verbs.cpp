@@ -51,36 +51,27 @@ void forget_killed(int32_t nKilled) {
   }
 }
 
-// What a stop left: the daemon gone, or still there (nPid) after SIGKILL's
-// bound, when no new one may start.
-struct Stopped {
-  bool bGone;
-  int32_t nPid;
-};
-
 // Stops nRunning, as supervisors stop a service: SIGINT, then SIGKILL, and
-// waits until the kernel has ended it.
-Stopped stop(int32_t nRunning) {
+// waits until the kernel has ended it. What it left: 0 when the daemon is
+// gone, or the pid of one still there after SIGKILL's bound (stuck in the
+// kernel: it stays known, and the next request tries again).
+int32_t stop(int32_t nRunning) {
   if (!daemon_there(nRunning)) {
-    tervane::no_daemon_found();
-    return {true, 0};
+    return 0;
   }
   deliver(SIGINT);
   if (nRunning == 0 || tervane::wait_until([&] { return is_gone(nRunning); }, kDaemonWaitMs)) {
     tervane::daemon_stopped();
-    return {true, 0};
+    return 0;
   }
   MCAST_ERROR("MCAST >> mcastd did not stop on signal %d: killed\n", SIGINT);
   tervane::sys::kill_now(nRunning);
   if (!tervane::wait_until([&] { return is_gone(nRunning); }, kKillWaitMs)) {
-    // Stuck in the kernel: it stays known, and the next request tries again.
-    MCAST_ERROR("MCAST >> mcastd %d is still there after SIGKILL: none started\n",
-                static_cast<int>(nRunning));
-    return {false, nRunning};
+    return nRunning;
   }
   tervane::daemon_stopped();
   forget_killed(nRunning);
-  return {true, 0};
+  return 0;
 }
 
 // The new daemon must be able to write its pid file, and no one else's file
@@ -146,7 +137,13 @@ namespace tervane {
 
 void restart_daemon(const McastConfig* pxCfg) {
   // Never a second daemon beside one that still lives.
-  if (stop(look_for_daemon()).bGone && wanted(pxCfg)) {
+  const int32_t nLeft = stop(look_for_daemon());
+  if (nLeft != 0) {
+    MCAST_ERROR("MCAST >> mcastd %d is still there after SIGKILL: none started\n",
+                static_cast<int>(nLeft));
+    return;
+  }
+  if (wanted(pxCfg)) {
     start();
   }
 }
