@@ -408,6 +408,25 @@ TEST_F(DaemonIdentityTest, TheNextStartEndsTheSearch) {
   EXPECT_EQ(testfw::proc_walks(), nStopped) << "no search after a named start";
 }
 
+// The named start ends the search at once, even for a daemon that is gone
+// before the library looks again.
+TEST_F(DaemonIdentityTest, TheNextStartEndsTheSearchAtOnce) {
+  sandbox::remove_path(sandbox::kDaemonPath);
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  sandbox::reset();  // the program is back
+  signal_daemon(SIGINT, &xCfg);
+  const pid_t nNamed = our_daemon_in_round_robin();
+  ASSERT_NE(nNamed, 0);
+  kill(nNamed, SIGKILL);
+  ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+  sandbox::remove_path(sandbox::kPidPath);
+  const int nGone = testfw::proc_walks();
+  signal_daemon(SIGUSR1, nullptr);
+  EXPECT_EQ(testfw::proc_walks(), nGone) << "searched again after a named start";
+}
+
 // A daemon found ends the search for it, whether the start's own look found
 // it or its pid file named it later: once it is gone, nothing walks /proc.
 TEST_F(DaemonIdentityTest, ADaemonFoundEndsTheSearch) {

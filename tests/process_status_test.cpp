@@ -40,6 +40,7 @@ TEST(ProcessStatus, OnlyALiveLeaderOfOurUsersIsOurs) {
       {"named \"mcastd \"", status("mcastd ", "S", "4242", "1000\t1000\t1000\t1000"), false},
       {"a blank where the tab goes",
        status("mcastd", "S", "4242", "1000\t1000\t1000\t1000").replace(0, 6, "Name: "), false},
+      {"no name line", "State:\tS\nTgid:\t4242\nUid:\t1000\t1000\t1000\t1000\n", false},
       {"an empty name", status("", "S", "4242", "1000\t1000\t1000\t1000"), false},
       {"no tab after the name's colon",
        "Name:mcastd\nState:\tS\nTgid:\t4242\nUid:\t1000\t1000\t1000\t1\n", false},

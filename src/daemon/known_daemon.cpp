@@ -85,10 +85,11 @@ void daemon_started(int32_t nPid) {
 }
 
 void daemon_started_unnamed(int32_t nFound) {
-  g_xKnown.nPid = nFound;
-  g_xKnown.nLeaving = 0;
-  g_xKnown.eSearch = nFound != 0 ? Search::Done : Search::UntilNamed;
-  g_xKnown.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
+  daemon_started(nFound);
+  if (nFound == 0) {
+    g_xKnown.eSearch = Search::UntilNamed;
+    g_xKnown.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
+  }
 }
 
 void daemon_asked_to_leave(int32_t nPid) { g_xKnown.nLeaving = nPid; }
