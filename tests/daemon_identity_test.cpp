@@ -650,6 +650,9 @@ TEST_F(DaemonIdentityTest, AStoppedDaemonsPidIsNotHeldForItsNextHolder) {
     const McastConfig xOff = {};
     signal_daemon(SIGINT, &xOff);
     ASSERT_EQ(daemon_pids(), "");
+    // Its pid is free once the sandbox's init has reaped it.
+    ASSERT_TRUE(testfw::wait_for(
+        [&] { return !testfw::file_exists(("/proc/" + std::to_string(nOld)).c_str()); }));
     const int nLast = open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(nLast, 0);
     const std::string sLast = std::to_string(nOld - 1);

@@ -198,9 +198,10 @@ TEST_F(SystemFilesTest, APathReplacedAfterTheLookIsNotReadAsAFile) {
   });
   int nRead = 0;
   int nEmpty = 0;
-  // Until the path has changed hands some thousands of times; the yield
-  // lets the swapper on where threads take turns (valgrind).
-  while (nSwaps < 2000) {
+  // Until the path has changed hands some thousands of times and the file
+  // was read at least once; the yield lets the swapper on where threads
+  // take turns (valgrind), and a loaded machine may need more turns.
+  while (nSwaps < 2000 || (nRead == 0 && nSwaps < 1000000)) {
     sched_yield();
     char sBuf[8];
     PathInfo xOpened = {};
