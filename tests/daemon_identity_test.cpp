@@ -391,40 +391,35 @@ TEST_F(DaemonIdentityTest, TheSearchEndsAtItsBound) {
   }
 }
 
-// A start whose daemon names itself ends the search for an earlier one.
+// A start whose daemon names itself ends the search for an earlier one at
+// once: no walk after that daemon ends, whether the library stopped it or it
+// was killed beside the library before the next look.
 TEST_F(DaemonIdentityTest, TheNextStartEndsTheSearch) {
-  sandbox::remove_path(sandbox::kDaemonPath);
-  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
-  const McastConfig xCfg = snooping_on();
-  signal_daemon(SIGINT, &xCfg);
-  sandbox::reset();  // the program is back
-  signal_daemon(SIGINT, &xCfg);
-  ASSERT_NE(our_daemon_in_round_robin(), 0);
-  const McastConfig xOff = {};
-  signal_daemon(SIGINT, &xOff);
-  const int nStopped = testfw::proc_walks();
-  signal_daemon(SIGUSR1, nullptr);
-  signal_daemon(SIGUSR1, nullptr);
-  EXPECT_EQ(testfw::proc_walks(), nStopped) << "no search after a named start";
-}
-
-// The named start ends the search at once, even for a daemon that is gone
-// before the library looks again.
-TEST_F(DaemonIdentityTest, TheNextStartEndsTheSearchAtOnce) {
-  sandbox::remove_path(sandbox::kDaemonPath);
-  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
-  const McastConfig xCfg = snooping_on();
-  signal_daemon(SIGINT, &xCfg);
-  sandbox::reset();  // the program is back
-  signal_daemon(SIGINT, &xCfg);
-  const pid_t nNamed = our_daemon_in_round_robin();
-  ASSERT_NE(nNamed, 0);
-  kill(nNamed, SIGKILL);
-  ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
-  sandbox::remove_path(sandbox::kPidPath);
-  const int nGone = testfw::proc_walks();
-  signal_daemon(SIGUSR1, nullptr);
-  EXPECT_EQ(testfw::proc_walks(), nGone) << "searched again after a named start";
+  for (const bool bStoppedByUs : {true, false}) {
+    SCOPED_TRACE(bStoppedByUs ? "stopped by the library" : "killed beside it");
+    sandbox::reset();
+    tervane::forget_daemon();
+    sandbox::remove_path(sandbox::kDaemonPath);
+    unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+    const McastConfig xCfg = snooping_on();
+    signal_daemon(SIGINT, &xCfg);
+    sandbox::reset();  // the program is back
+    signal_daemon(SIGINT, &xCfg);
+    const pid_t nNamed = our_daemon_in_round_robin();
+    ASSERT_NE(nNamed, 0);
+    if (bStoppedByUs) {
+      const McastConfig xOff = {};
+      signal_daemon(SIGINT, &xOff);
+    } else {
+      kill(nNamed, SIGKILL);
+      ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+      sandbox::remove_path(sandbox::kPidPath);
+    }
+    const int nEnded = testfw::proc_walks();
+    signal_daemon(SIGUSR1, nullptr);
+    signal_daemon(SIGUSR1, nullptr);
+    EXPECT_EQ(testfw::proc_walks(), nEnded) << "searched again after a named start";
+  }
 }
 
 // A daemon found ends the search for it, whether the start's own look found
