@@ -17,13 +17,18 @@ target_compile_options(tervane_warnings INTERFACE
 # information, also where -flto makes it at link time): two builds from two
 # folders give the same library, build-id included.
 # A distribution that maps the paths itself (Yocto maps them to
-# /usr/src/debug/PN/PV for its -dbg and -src packages) keeps its own maps:
-# ours come only where the flags carry none.
-set(tervane_prefix_maps -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
-                        -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
-if("${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "-f(file|debug|macro)-prefix-map=")
-  set(tervane_prefix_maps)
-endif()
+# /usr/src/debug/PN/PV for its -dbg and -src packages) keeps its own maps,
+# kind by kind: our debug map steps aside for its debug or file map, our
+# macro map for its macro or file map. OpenWrt maps only the macros, so
+# the debug information still gets ours.
+set(tervane_flags "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}")
+set(tervane_prefix_maps)
+foreach(kind debug macro)
+  if(NOT tervane_flags MATCHES "-f(file|${kind})-prefix-map=")
+    list(APPEND tervane_prefix_maps -f${kind}-prefix-map=${PROJECT_SOURCE_DIR}=.
+                                    -f${kind}-prefix-map=${PROJECT_BINARY_DIR}=.)
+  endif()
+endforeach()
 add_library(tervane_embedded INTERFACE)
 target_link_options(tervane_embedded INTERFACE ${tervane_prefix_maps})
 # Each function and datum in a section of its own, so that the link's

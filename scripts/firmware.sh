@@ -14,10 +14,8 @@
 #   4. pkg-config and the CMake package for a multiarch and an absolute
 #      library folder;
 #   5. the same library from two copies of the tree in two folders: the
-#      stripped libraries must be byte for byte the same;
-#   6. a Yocto-style build whose own prefix maps name /usr/src/debug;
-#   7. the Buildroot, Yocto and OpenWrt recipes' configure options, read
-#      from the recipes themselves.
+#      stripped libraries must be byte for byte the same.
+# The recipes, each in its build system, are scripts/recipes.sh's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -31,11 +29,7 @@ mkdir -p "$staging/usr/lib"
 fail() { echo "firmware: $*" >&2; exit 1; }
 
 echo "== stand-in platform for MIPS"
-cmake -S . -B "$top/platform" -G Ninja --toolchain cmake/toolchains/mips-linux-gnu.cmake \
-  -DCMAKE_BUILD_TYPE=MinSizeRel -DTERVANE_PLATFORM_LIBS=standins -DTERVANE_BUILD_TESTS=OFF \
-  -DTERVANE_BUILD_HOST=OFF >/dev/null
-cmake --build "$top/platform" --target tervane_help tervane_scapi tervane_fapi >/dev/null
-cp "$top"/platform/platform/lib{help,scapi,fapi_mch}.so "$staging/usr/lib/"
+tervane_mips_platform "$top/platform" "$staging/usr/lib"
 for lib in "$staging"/usr/lib/*.so; do
   if mips-linux-gnu-readelf -d "$lib" | grep -Eq 'RPATH|RUNPATH|NEEDED.*lib(tervane|help|scapi)'; then
     fail "$(basename "$lib") does not stand alone"
@@ -91,7 +85,8 @@ built=$(cd "$top/lib" && find . -type f \( -name '*.so*' -o -name '*.a' -o -perm
 echo "== install by component"
 DESTDIR="$top/rootfs" cmake --install "$top/lib" --component runtime --strip >/dev/null
 got=$(cd "$top/rootfs" && find . \( -type f -o -type l \) | sort | tr '\n' ' ')
-[ "$got" = "./usr/lib/libtervane.so.1 ./usr/lib/libtervane.so.1.0.0 ./usr/share/doc/libtervane/LICENSE " ] ||
+# libtervane.so is the name the framework opens.
+[ "$got" = "./usr/lib/libtervane.so ./usr/lib/libtervane.so.1 ./usr/lib/libtervane.so.1.0.0 ./usr/share/doc/libtervane/LICENSE " ] ||
   fail "the runtime component holds: $got"
 DESTDIR="$top/dev" cmake --install "$top/lib" --component development >/dev/null
 got=$(cd "$top/dev" && find . \( -type f -o -type l \) | sort | tr '\n' ' ')
@@ -100,7 +95,7 @@ want+=" ./usr/include/tervane/records.h ./usr/include/tervane/tervane.h"
 want+=" ./usr/lib/cmake/tervane/tervaneConfig.cmake"
 want+=" ./usr/lib/cmake/tervane/tervaneConfigVersion.cmake"
 want+=" ./usr/lib/cmake/tervane/tervaneTargets-minsizerel.cmake"
-want+=" ./usr/lib/cmake/tervane/tervaneTargets.cmake ./usr/lib/libtervane.so"
+want+=" ./usr/lib/cmake/tervane/tervaneTargets.cmake"
 want+=" ./usr/lib/pkgconfig/tervane.pc ./usr/share/doc/libtervane/LICENSE "
 [ "$got" = "$want" ] || fail "the development component holds: $got"
 DESTDIR="$staging" cmake --install "$top/lib" >/dev/null
@@ -158,8 +153,7 @@ done
 echo "== the same library from two folders"
 stripped=()
 for tree in "$top/tree-a/libtervane" "$top/tree-b/elsewhere/src"; do
-  mkdir -p "$tree"
-  git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t "$tree"
+  tervane_copy_tree "$tree"
   SOURCE=$tree configure_library "$tree/build"
   cmake --build "$tree/build" >/dev/null
   DESTDIR="$tree/rootfs" cmake --install "$tree/build" --component runtime --strip >/dev/null
@@ -171,49 +165,6 @@ done
 cmp "${stripped[@]}" || fail "two builds from two folders differ"
 grep -c "$top" "${stripped[0]}" >/dev/null && fail "a build folder's path is in the library"
 echo "byte-identical: $(sha256sum "${stripped[0]}" | cut -c1-16)"
-
-echo "== Yocto's debug maps"
-# As the cmake class and bitbake.conf pass them: the source and build folders
-# become /usr/src/debug/PN/PV, and the -dbg and -src packages look there.
-dbgsrc=/usr/src/debug/libtervane/1.0.0
-yocto_maps="-fmacro-prefix-map=$PWD=$dbgsrc -fdebug-prefix-map=$PWD=$dbgsrc"
-yocto_maps+=" -fdebug-prefix-map=$top/yocto=$dbgsrc"
-flags="$flags $yocto_maps" configure_library "$top/yocto"
-cmake --build "$top/yocto" >/dev/null
-dwarf=$(mips-linux-gnu-readelf --debug-dump=info "$top/yocto/src/libtervane.so.1.0.0" 2>/dev/null |
-  grep -E 'DW_AT_(comp_dir|name)')
-grep -q "comp_dir.*$dbgsrc" <<<"$dwarf" || fail "the DWARF does not name $dbgsrc"
-! grep -q "$PWD" <<<"$dwarf" || fail "the DWARF names the build machine's folder"
-echo "DWARF names $dbgsrc"
-
-echo "== the recipes' own options"
-# The options a recipe passes to CMake, as the recipe's shell would split
-# them: one variable's value, its continuation lines joined.
-recipe_options() {  # file, variable
-  local value
-  value=$(sed -e ':a' -e '/\\$/N; s/\\\n//; ta' "$1" | sed -n "s/^$2 *[+:?]*= *//p")
-  value=${value#\"}
-  value=${value%\"}
-  [ -n "$value" ] || fail "$1 sets no $2"
-  printf '%s' "$value" | xargs -n1 printf '%s\n'
-}
-for recipe in buildroot/libtervane.mk:LIBTERVANE_CONF_OPTS \
-  yocto/libtervane_1.0.0.bb:EXTRA_OECMAKE openwrt/Makefile:CMAKE_OPTIONS; do
-  file=packaging/${recipe%%:*}
-  name=$(basename "$(dirname "$file")")
-  mapfile -t options < <(recipe_options "$file" "${recipe##*:}")
-  # What the build system's CMake support passes, then the recipe's own.
-  CFLAGS="$flags" CXXFLAGS="$flags" cmake -S . -B "$top/recipe-$name" -G Ninja \
-    -DCMAKE_MAKE_PROGRAM="$ninja" -DCMAKE_TOOLCHAIN_FILE="$top/toolchain.cmake" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX=/usr "${options[@]}" >/dev/null
-  cmake --build "$top/recipe-$name" >/dev/null
-  needed=$(mips-linux-gnu-readelf -d "$top/recipe-$name/src/libtervane.so.1.0.0" | grep NEEDED)
-  for lib in libhelp.so libscapi.so libfapi_mch.so; do
-    echo "$needed" | grep -q "\[$lib\]" || fail "$name: the library does not link $lib"
-  done
-  [ ! -e "$top/recipe-$name/tests" ] || fail "$name: tests were configured"
-  echo "$name: ${options[*]}"
-done
 
 echo "firmware: the library builds, installs and loads as a firmware's framework uses it" \
   "($((SECONDS - job_start)) s)"

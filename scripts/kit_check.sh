@@ -118,6 +118,42 @@ EOF
   cmake --build build/face --target tervane
 }
 
+break_recipe_no_install() {
+  edit packaging/openwrt/Makefile 'PKG_INSTALL:=1
+' ''
+  edit packaging/openwrt/Makefile 'CMAKE_INSTALL:=1
+' ''
+  bash scripts/recipes.sh openwrt
+}
+break_recipe_no_platform() {
+  edit packaging/buildroot/libtervane.mk 'LIBTERVANE_DEPENDENCIES = gateway-platform' \
+    'LIBTERVANE_DEPENDENCIES ='
+  bash scripts/recipes.sh buildroot
+}
+break_recipe_old_gcc() {
+  edit packaging/buildroot/Config.in '	depends on BR2_TOOLCHAIN_GCC_AT_LEAST_11 # C++20
+' ''
+  bash scripts/recipes.sh buildroot
+}
+break_recipe_no_rdepends() {
+  edit packaging/yocto/libtervane_1.0.0.bb 'RDEPENDS:${PN} += "gateway-platform"' ''
+  bash scripts/recipes.sh yocto
+}
+break_debug_map_by_flags() {
+  edit cmake/flags.cmake '"-f(file|${kind})-prefix-map="' '"-f(file|debug|macro)-prefix-map="'
+  bash scripts/recipes.sh openwrt
+}
+break_kit_step() {
+  edit scripts/footprint.sh 'set -euo pipefail
+' 'set -euo pipefail
+exit 3
+'
+  logs=build/test-logs
+  mkdir -p "$logs"
+  . scripts/steps.sh
+  kit_steps footprint.sh
+}
+
 cases=(
   "build_error|broken on purpose"
   "removed_export|Removed function"
@@ -130,6 +166,12 @@ cases=(
   "missing_spdx|your project is not compliant"
   "c_reference|tervane_kit_reference has C linkage and takes a reference"
   "stray_export|exports differ"
+  "recipe_no_install|openwrt: package/libtervane/compile failed"
+  "recipe_no_platform|TERVANE_PLATFORM_LIBS: cannot find help"
+  "recipe_old_gcc|a GCC 10 toolchain is offered libtervane"
+  "recipe_no_rdepends|needs libhelp.so, which no package in the image has"
+  "debug_map_by_flags|openwrt: the unstripped library names the build folder"
+  "kit_step|== FAILED: a check of the kit: footprint.sh"
 )
 [ "$#" -eq 0 ] || mapfile -t cases < <(for want in "$@"; do printf '%s\n' "${cases[@]}" | grep "^$want|"; done)
 

@@ -303,7 +303,7 @@ class Worker:
                               capture_output=True, encoding="utf-8", errors="replace",
                               env=compiler_cache()[1] or None)
 
-    def prepare(self, jobs=None, check_suite=False):
+    def prepare(self, jobs=None):
         sync_tree(self.tree)
         if not os.path.exists(os.path.join(self.build, "build.ninja")):
             subprocess.run(["cmake", "-S", self.tree, "-B", self.build, "-G", "Ninja",
@@ -315,13 +315,14 @@ class Worker:
                      r.stdout[-3000:])
         if r.returncode != 0:
             sys.exit("the unmutated tree does not build:\n" + r.stdout[-3000:])
-        # A suite that fails unmutated would call every mutant killed. The
-        # trees and their builds are alike: the first worker's run speaks
-        # for all (and records the tests' times that order the others').
-        if check_suite:
-            r = self.suite()
-            if r.returncode != 0:
-                sys.exit("the unmutated tree fails its suite:\n" + r.stdout[-3000:])
+
+    def check_suite(self):
+        """A suite that fails unmutated would call every mutant killed. The
+        trees and their builds are alike: the first worker's run speaks for
+        all (and records the tests' times that order the others')."""
+        r = self.suite()
+        if r.returncode != 0:
+            sys.exit("the unmutated tree fails its suite:\n" + r.stdout[-3000:])
 
     def ctest(self, *selection):
         return subprocess.run(["ctest", "--test-dir", self.build, "-j", str(self.test_jobs),
@@ -386,9 +387,12 @@ def run(selected, jobs, seconds=None, verbose=False):
     print("mutate: %d mutants, %d workers" % (len(selected), jobs), flush=True)
     # The first worker on every core; the others then take its objects from
     # the shared cache, their cores shared.
-    workers[0].prepare(nproc, check_suite=True)
+    # The first worker's suite runs while the others build.
+    workers[0].prepare(nproc)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        check = pool.submit(workers[0].check_suite)
         list(pool.map(Worker.prepare, workers[1:]))
+        check.result()
     costs = os.path.join("Testing", "Temporary", "CTestCostData.txt")
     for w in workers[1:]:
         if os.path.exists(os.path.join(workers[0].build, costs)):

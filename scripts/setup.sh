@@ -35,3 +35,22 @@ tervane_triple() {
     aarch64) echo aarch64-linux-gnu ;;
   esac
 }
+
+# The stand-in platform for MIPS, as its package would ship it: libhelp.so,
+# libscapi.so and libfapi_mch.so, without a soname, copied into a folder.
+tervane_mips_platform() {  # build folder, destination folder
+  cmake -S . -B "$1" -G Ninja --toolchain cmake/toolchains/mips-linux-gnu.cmake \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DTERVANE_PLATFORM_LIBS=standins -DTERVANE_BUILD_TESTS=OFF \
+    -DTERVANE_BUILD_HOST=OFF >/dev/null
+  cmake --build "$1" --target tervane_help tervane_scapi tervane_fapi >/dev/null
+  mkdir -p "$2"
+  cp "$1"/platform/lib{help,scapi,fapi_mch}.so "$2/"
+}
+
+# The project's files as they stand (committed or not), into a folder.
+tervane_copy_tree() {  # destination folder
+  mkdir -p "$1"
+  git ls-files -co --exclude-standard | while read -r file; do
+    if [ -e "$file" ]; then printf '%s\0' "$file"; fi
+  done | xargs -0 cp --parents -t "$1"
+}

@@ -27,47 +27,7 @@ rm -rf "$logs"
 mkdir -p "$logs"
 began=$SECONDS
 
-# Runs a step in the foreground and says how long it took.
-timed() {  # name, command...
-  local name=$1 start=$SECONDS
-  shift
-  echo "== $name"
-  "$@"
-  echo "== $name: $((SECONDS - start)) s"
-}
-
-# Starts each "name|command" in the background, its output in a log of its
-# own; side_by_side_wait fails once all have ended if any failed, and
-# shows the failed logs.
-side_by_side_pids=()
-side_by_side_names=()
-side_by_side() {
-  for job in "$@"; do
-    local name=${job%%|*}
-    (
-      start=$SECONDS
-      bash -c "${job#*|}" && status=0 || status=$?
-      echo "== $name: $((SECONDS - start)) s, exit $status"
-      exit "$status"
-    ) >"$logs/$name.log" 2>&1 &
-    side_by_side_pids+=("$!")
-    side_by_side_names+=("$name")
-  done
-}
-side_by_side_wait() {
-  local failed=() i
-  for i in "${!side_by_side_pids[@]}"; do
-    wait "${side_by_side_pids[$i]}" || failed+=("${side_by_side_names[$i]}")
-    tail -n 1 "$logs/${side_by_side_names[$i]}.log"
-  done
-  side_by_side_pids=()
-  side_by_side_names=()
-  for name in "${failed[@]}"; do
-    echo "== FAILED: $name"
-    tail -n 80 "$logs/$name.log"
-  done
-  [ "${#failed[@]}" -eq 0 ]
-}
+. scripts/steps.sh
 
 # The lint reads the Debug build's compile commands; it then shares the
 # cores with the other builds.
@@ -110,13 +70,10 @@ done
 side_by_side "${suites[@]}"
 
 kit_status=0
-for step in musl.sh abi.sh "install_check.sh release mips" firmware.sh matrix.sh footprint.sh \
-  kit_check.sh; do
-  # shellcheck disable=SC2086
-  timed "$step" bash scripts/$step || kit_status=1
-done
+kit_steps musl.sh abi.sh "install_check.sh release mips" firmware.sh recipes.sh matrix.sh \
+  footprint.sh kit_check.sh || kit_status=1
 timed suites side_by_side_wait
-[ "$kit_status" -eq 0 ] || { echo "== FAILED: a check of the kit"; exit 1; }
+[ "$kit_status" -eq 0 ]
 
 timed fuzz bash scripts/fuzz.sh 60
 timed mutants python3 scripts/mutate.py sample --seconds 120

@@ -3,6 +3,7 @@
 # libtervane
 #
 ################################################################################
+
 # SPDX-License-Identifier: Apache-2.0
 # SPDX-FileCopyrightText: 2026 The libtervane developers
 

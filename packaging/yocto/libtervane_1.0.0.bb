@@ -7,11 +7,12 @@ framework's settings."
 LICENSE = "Apache-2.0"
 LIC_FILES_CHKSUM = "file://LICENSE;md5=3b83ef96387f14655fc854ddc3c6bd57"
 
-# The source tree, checked out beside the build; a layer may point it
-# elsewhere.
-inherit externalsrc
-EXTERNALSRC ?= "${TOPDIR}/../libtervane"
-EXTERNALSRC_BUILD = "${WORKDIR}/build"
+# The release's source from a Git server of yours: "git.invalid" is a
+# placeholder. Set LIBTERVANE_GIT to your server and SRCREV to the
+# release's commit in your layer's bbappend or in local.conf.
+LIBTERVANE_GIT ?= "git://git.invalid/libtervane.git;protocol=https;branch=main"
+SRC_URI = "${LIBTERVANE_GIT}"
+S = "${WORKDIR}/git"
 
 # The gateway's platform libraries, provided by the platform's own recipe
 # ("gateway-platform" is a placeholder: name yours). They carry no soname,

@@ -12,8 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <string>
-
 #include "journal.h"
 #include "platform/platform.h"
 #include "scapi_control.h"
@@ -91,12 +89,23 @@ extern "C" int32_t scapi_killAll(const char* pcName, int32_t nSignal) {
 extern "C" int32_t scapi_spawn(const char* pcCommand, int32_t nArg, int32_t* pnOut) {
   // The line as it came (its line end shown as \n) and the out-integer's
   // value at the call.
-  std::string sLine;
-  for (const char* pc = pcCommand; *pc != '\0'; ++pc) {
-    sLine += *pc == '\n' ? std::string("\\n") : std::string(1, *pc);
+  // Longer lines are cut: the journal is for reading, the shell gets all.
+  char sLine[512] = "";
+  size_t unAt = 0;
+  for (const char* pc = pcCommand; *pc != '\0' && unAt + 3 < sizeof(sLine); ++pc) {
+    if (*pc == '\n') {
+      sLine[unAt++] = '\\';
+      sLine[unAt++] = 'n';
+    } else {
+      sLine[unAt++] = *pc;
+    }
   }
-  PLATFORM_JOURNAL("scapi_spawn call \"%s\" %d out=%s", sLine.c_str(), nArg,
-                   pnOut != nullptr ? std::to_string(*pnOut).c_str() : "none");
+  sLine[unAt] = '\0';
+  char sOut[16] = "none";
+  if (pnOut != nullptr) {
+    (void)snprintf(sOut, sizeof(sOut), "%d", *pnOut);
+  }
+  PLATFORM_JOURNAL("scapi_spawn call \"%s\" %d out=%s", sLine, nArg, sOut);
   if (g_bFailNextSpawn || g_bRefuseSpawns) {
     g_bFailNextSpawn = false;
     PLATFORM_JOURNAL("scapi_spawn %d [refused] -> -1", nArg);
