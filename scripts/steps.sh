@@ -24,6 +24,7 @@ side_by_side() {
     local name=${job%%|*}
     (
       start=$SECONDS
+      echo "== $name: ${job#*|}"  # the command, with its seed, to run it again
       bash -c "${job#*|}" && status=0 || status=$?
       echo "== $name: $((SECONDS - start)) s, exit $status"
       exit "$status"

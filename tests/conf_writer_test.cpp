@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <regex>
+#include <string>
 #include <utility>
 
 #include "log/log.h"
@@ -137,17 +139,11 @@ TEST_F(ConfWriterTest, TheLongestFileIsWrittenWhole) {
     memset(pcText, 'w', TERVANE_SETTING_SIZE - 1);
   }
   ASSERT_EQ(sl_mcastSetParamToConf(&xCfg), 0);
-  const std::string sFile = file_text(sandbox::kConfPath);
-  const std::optional<testfw::ConfLines> oxLines = testfw::parse_conf(sFile);
-  ASSERT_TRUE(oxLines.has_value()) << sFile;
-  ASSERT_EQ(oxLines->size(), 28U);
-  size_t unBytes = 0;
-  for (size_t i = 0; i < oxLines->size(); ++i) {
-    const auto& [sKey, sValue] = (*oxLines)[i];
-    EXPECT_EQ(sValue, i < 4 ? std::string(255, 'w') : std::string("-2147483648")) << sKey;
-    unBytes += sKey.size() + 4 + sValue.size();
-  }
-  EXPECT_EQ(sFile.size(), unBytes);
+  // The golden file with every value at its widest.
+  std::string sExpected =
+      std::regex_replace(kClearedFile, std::regex("=\"\""), "=\"" + std::string(255, 'w') + "\"");
+  sExpected = std::regex_replace(sExpected, std::regex("=\"0\""), "=\"-2147483648\"");
+  EXPECT_EQ(file_text(sandbox::kConfPath), sExpected);
 }
 
 TEST_F(ConfWriterTest, TextsStopBeforeCharactersThatBreakTheFile) {

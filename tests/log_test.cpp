@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // The log gate: levels and sinks, and the exact form of a standard-output
-// line. The messages are the writer's own, under its name, as every line
-// the library logs must be.
-#define TERVANE_LOG_NAME "sl_mcastSetParamToConf"
+// line. The message is the tests' own, under a name of their own.
+#define TERVANE_LOG_NAME "log_test"
 
 #include "log/log.h"
 
@@ -57,15 +56,14 @@ TEST_F(LogTest, GatePassesByLevelAndSink) {
     unlibtervaneLogLevel = xCase.unLevel;
     unlibtervaneLogType = xCase.unMask;
     syslog_entries().clear();
-    const std::string sOut = capture_stdout(
-        [&] { TERVANE_LOG(xCase.unMessage, "MCAST >> Failed to open file :%s  \n", "gate"); });
+    const std::string sOut =
+        capture_stdout([&] { TERVANE_LOG(xCase.unMessage, "LOG TEST >> %s\n", "gate"); });
     ASSERT_EQ(syslog_entries().size(), xCase.bSyslog ? 1U : 0U);
     if (xCase.bSyslog) {
       EXPECT_EQ(syslog_entries()[0].nPriority, xCase.unMessage);
-      EXPECT_NE(syslog_entries()[0].sText.find("}:MCAST >> Failed to open file :gate  \n"),
-                std::string::npos);
+      EXPECT_NE(syslog_entries()[0].sText.find("}:LOG TEST >> gate\n"), std::string::npos);
     }
-    EXPECT_EQ(sOut.find(":gate  \n") != std::string::npos, xCase.bStdout) << sOut;
+    EXPECT_EQ(sOut.find(">> gate\n") != std::string::npos, xCase.bStdout) << sOut;
   }
 }
 
@@ -76,10 +74,10 @@ const char* count_calls(int* pnCalls) {
 
 TEST_F(LogTest, DisabledMessageEvaluatesNothing) {
   int nCalls = 0;
-  MCAST_DEBUG("MCAST >> Failed to open file :%s  \n", count_calls(&nCalls));
+  MCAST_DEBUG("LOG TEST >> %s\n", count_calls(&nCalls));
   EXPECT_EQ(nCalls, 0);
   unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
-  MCAST_DEBUG("MCAST >> Failed to open file :%s  \n", count_calls(&nCalls));
+  MCAST_DEBUG("LOG TEST >> %s\n", count_calls(&nCalls));
   EXPECT_EQ(nCalls, 1);
 }
 
@@ -102,13 +100,12 @@ TEST_F(LogTest, StdoutLineHasColourTimeLevelPrefixAndReset) {
     int nLine = 0;
     const std::string sOut = capture_stdout([&] {
       nLine = __LINE__ + 1;
-      TERVANE_LOG(xCase.unLevel, "MCAST >> Failed to open file :%s  \n", "x");
+      TERVANE_LOG(xCase.unLevel, "LOG TEST >> %s\n", "x");
     });
     const std::string sPattern =
         std::string("^") + xCase.pcColour +
         "<[0-3][0-9]-[01][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9]> \\[" + xCase.pcName +
-        "\\] libtervane\\{sl_mcastSetParamToConf, " + std::to_string(nLine) +
-        "\\}:MCAST >> Failed to open file :x  \n\\x1b\\[0m$";
+        "\\] libtervane\\{log_test, " + std::to_string(nLine) + "\\}:LOG TEST >> x\n\\x1b\\[0m$";
     EXPECT_TRUE(std::regex_match(sOut, std::regex(sPattern))) << sOut;
   }
 }
@@ -129,9 +126,7 @@ TEST_F(LogTest, PrefixWithoutLocalTimeLeavesBracketsEmpty) {
   EXPECT_STREQ(sPrefix, "\033[0m<05-03-2026 07:08:09> [INFO] ");
 }
 
-void report_open_failure() {
-  MCAST_ERROR("MCAST >> Failed to open file :%s  \n", "/tmp/mcast.conf");
-}
+void report_open_failure() { MCAST_ERROR("LOG TEST >> %s\n", "/tmp/mcast.conf"); }
 
 TEST_F(LogTest, BothSinksGetTheMessageSyslogFirst) {
   unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
@@ -143,10 +138,9 @@ TEST_F(LogTest, BothSinksGetTheMessageSyslogFirst) {
   });
   ASSERT_EQ(unSyslogBefore, 1U);
   EXPECT_EQ(syslog_entries()[0].nPriority, 3);
-  EXPECT_NE(syslog_entries()[0].sText.find("libtervane{sl_mcastSetParamToConf, "),
-            std::string::npos);
-  EXPECT_NE(sOut.find("[ERROR] libtervane{sl_mcastSetParamToConf, "), std::string::npos);
-  EXPECT_NE(sOut.find("}:MCAST >> Failed to open file :/tmp/mcast.conf  \n"), std::string::npos);
+  EXPECT_NE(syslog_entries()[0].sText.find("libtervane{log_test, "), std::string::npos);
+  EXPECT_NE(sOut.find("[ERROR] libtervane{log_test, "), std::string::npos);
+  EXPECT_NE(sOut.find("}:LOG TEST >> /tmp/mcast.conf\n"), std::string::npos);
 }
 
 // Each standard-output line reaches the descriptor at once: a framework that

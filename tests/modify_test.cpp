@@ -66,30 +66,32 @@ constexpr const char* kInterval = "Last Membership Query Interval is out of rang
 constexpr const char* kCount = "Last Membership Query Count is out of range !!";
 constexpr const char* kBadChar = "Invalid character in value !!";
 
+// A value taken: the file written whole with it, in its line.
+void expect_applied(const Answer& xAnswer, const char* pcKey, const std::string& sWritten) {
+  EXPECT_EQ(xAnswer.nStatus, 0);
+  EXPECT_EQ(testfw::conf_value(pcKey), sWritten);
+  const std::string sConf = file_text(sandbox::kConfPath);
+  EXPECT_EQ(std::count(sConf.begin(), sConf.end(), '\n'), 28);
+}
+
+// A value refused: nothing written, no daemon signalled, one error object.
+void expect_refused(const Answer& xAnswer, const char* pcObject, const char* pcMessage) {
+  EXPECT_EQ(xAnswer.nStatus, -217);
+  EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath)) << "nothing written";
+  EXPECT_EQ(std::string(platform_journal_text()).find("scapi_"), std::string::npos) << "no signal";
+  EXPECT_EQ(describe(xAnswer.axObjects), std::string(pcObject) + "{-217:Param=" + pcMessage + "};");
+}
+
+// Values as texts: how each is read and where it goes. The ends of every
+// range are the next test's.
 TEST_F(ModifyTest, ValuesAreRangeTestedAndStored) {
   const ValueCase axCases[] = {
-      {10, "1", 0, "mcast_igmp_query_resp_interval", "1", nullptr},
-      {10, "125", 0, "mcast_igmp_query_resp_interval", "125", nullptr},
-      {10, "126", -217, nullptr, nullptr, kResp},
-      {10, "0", -217, nullptr, nullptr, kResp},
       {10, "", -217, nullptr, nullptr, kResp},
       {10, "abc", -217, nullptr, nullptr, kResp},
       {10, "12abc", 0, "mcast_igmp_query_resp_interval", "12", nullptr},
       {10, " 7", 0, "mcast_igmp_query_resp_interval", "7", nullptr},
       {10, "4294967297", -217, nullptr, nullptr, kResp},
-      {23, "125", 0, "mcast_mld_query_resp_interval", "125", nullptr},
-      {23, "126", -217, nullptr, nullptr, kResp},
-      {11, "3600", 0, "mcast_igmp_last_mem_query_interval", "3600", nullptr},
-      {11, "3601", -217, nullptr, nullptr, kInterval},
-      {24, "1", 0, "mcast_mld_last_mem_query_interval", "1", nullptr},
-      {24, "3601", -217, nullptr, nullptr, kInterval},
       {24, "-1", -217, nullptr, nullptr, kInterval},
-      {12, "10", 0, "mcast_igmp_last_mem_query_count", "10", nullptr},
-      {12, "11", -217, nullptr, nullptr, kCount},
-      {25, "1", 0, "mcast_mld_last_mem_query_count", "1", nullptr},
-      {25, "10", 0, "mcast_mld_last_mem_query_count", "10", nullptr},
-      {25, "11", -217, nullptr, nullptr, kCount},
-      {25, "0", -217, nullptr, nullptr, kCount},
       {9, "-5", 0, "mcast_igmp_query_interval", "-5", nullptr},
       {22, "99999", 0, "mcast_mld_query_interval", "99999", nullptr},
       {20, "3", 0, "mcast_igmp_snooping_modee", "3", nullptr},
@@ -107,18 +109,11 @@ TEST_F(ModifyTest, ValuesAreRangeTestedAndStored) {
     sandbox::reset();
     platform_journal_clear();
     const Answer xAnswer = modify({{kIgmp, {{xCase.nId, "Param", xCase.sValue}}}});
-    EXPECT_EQ(xAnswer.nStatus, xCase.nStatus);
     if (xCase.nStatus == 0) {
-      EXPECT_EQ(testfw::conf_value(xCase.pcKey),
-                xCase.pcWritten != nullptr ? xCase.pcWritten : std::string(255, 'g'));
-      const std::string sConf = file_text(sandbox::kConfPath);
-      EXPECT_EQ(std::count(sConf.begin(), sConf.end(), '\n'), 28);
+      expect_applied(xAnswer, xCase.pcKey,
+                     xCase.pcWritten != nullptr ? xCase.pcWritten : std::string(255, 'g'));
     } else {
-      EXPECT_FALSE(testfw::file_exists(sandbox::kConfPath)) << "nothing written";
-      EXPECT_EQ(journal().find("scapi_"), std::string::npos) << "no signal";
-      ASSERT_EQ(xAnswer.axObjects.size(), 1U);
-      EXPECT_EQ(describe(xAnswer.axObjects),
-                std::string(kIgmp) + "{-217:Param=" + xCase.pcMessage + "};");
+      expect_refused(xAnswer, kIgmp, xCase.pcMessage);
     }
   }
 }
@@ -144,15 +139,13 @@ TEST_F(ModifyTest, EveryRangeHoldsAtBothEnds) {
     for (const int32_t nValue : {xRange.nMin - 1, xRange.nMin, xRange.nMax, xRange.nMax + 1}) {
       SCOPED_TRACE(testing::Message() << "id " << xRange.nId << " value " << nValue);
       sandbox::reset();
+      platform_journal_clear();
       const std::string sValue = std::to_string(nValue);
       const Answer xAnswer = modify({{kMld, {{xRange.nId, "Param", sValue}}}});
       if (nValue >= xRange.nMin && nValue <= xRange.nMax) {
-        EXPECT_EQ(xAnswer.nStatus, 0);
-        EXPECT_EQ(testfw::conf_value(xRange.pcKey), sValue);
+        expect_applied(xAnswer, xRange.pcKey, sValue);
       } else {
-        EXPECT_EQ(xAnswer.nStatus, -217);
-        EXPECT_EQ(describe(xAnswer.axObjects),
-                  std::string(kMld) + "{-217:Param=" + xRange.pcMessage + "};");
+        expect_refused(xAnswer, kMld, xRange.pcMessage);
       }
     }
   }

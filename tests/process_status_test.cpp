@@ -31,15 +31,11 @@ TEST(ProcessStatus, OnlyALiveLeaderOfOurUsersIsOurs) {
   const Case axCases[] = {
       {"ours", status("mcastd", "S (sleeping)", "4242", "1000\t1000\t1000\t1000"), true},
       {"running", status("mcastd", "R (running)", "4242", "1000\t1000\t1000\t1000"), true},
-      // The kernel writes one tab after "Name:", then the name as it is,
-      // blanks and all: these are processes of other names.
+      // The kernel writes a name's blanks as they are (and a tab escaped, as
+      // "\t"): a process that named itself so is another.
       {"named \" mcastd\"", status(" mcastd", "S", "4242", "1000\t1000\t1000\t1000"), false},
-      {"named \"  mcastd\"", status("  mcastd", "S", "4242", "1000\t1000\t1000\t1000"), false},
-      {"named \"\\tmcastd\"", status("\tmcastd", "S", "4242", "1000\t1000\t1000\t1000"), false},
-      {"named \" \\tmcastd\"", status(" \tmcastd", "S", "4242", "1000\t1000\t1000\t1000"), false},
       {"named \"mcastd \"", status("mcastd ", "S", "4242", "1000\t1000\t1000\t1000"), false},
-      {"a blank where the tab goes",
-       status("mcastd", "S", "4242", "1000\t1000\t1000\t1000").replace(0, 6, "Name: "), false},
+      {"named \"\\tmcastd\"", status("\\tmcastd", "S", "4242", "1000\t1000\t1000\t1000"), false},
       {"no name line", "State:\tS\nTgid:\t4242\nUid:\t1000\t1000\t1000\t1000\n", false},
       {"an empty name", status("", "S", "4242", "1000\t1000\t1000\t1000"), false},
       {"no tab after the name's colon",

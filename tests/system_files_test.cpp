@@ -5,7 +5,6 @@
 // whole, a switch written. In the sandbox's private /run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <string.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -14,16 +13,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
 #include "support/descriptors.h"
 #include "support/framework.h"
 #include "support/guarded.h"
+#include "support/look_swap.h"
 #include "system/files.h"
 #include "system/process.h"
 
@@ -180,42 +178,23 @@ TEST_F(SystemFilesTest, ReadRegularFailsWhenTheReadOrOpenDoes) {
 }
 
 // A path that turns into a FIFO between the look and the open: the read
-// gives the file's text whole or fails, and never an empty "success".
+// fails, and is never an empty "success"; a file that stays is read.
 TEST_F(SystemFilesTest, APathReplacedAfterTheLookIsNotReadAsAFile) {
-  constexpr const char* kFile = "/run/files-test-file";
   constexpr const char* kFifo = "/run/files-test-fifo";
   sandbox::write_file(kAt, "x");
-  std::atomic<bool> bStop{false};
-  std::atomic<int> nSwaps{0};
-  std::thread xSwapper([&] {
-    while (!bStop) {
-      (void)mkfifo(kFifo, 0644);
-      (void)rename(kFifo, kAt);
-      sandbox::write_file(kFile, "x");
-      (void)rename(kFile, kAt);
-      ++nSwaps;
-    }
+  testfw::swap_after_next_look(kAt, [&] {
+    ASSERT_EQ(mkfifo(kFifo, 0644), 0);
+    ASSERT_EQ(rename(kFifo, kAt), 0);
   });
-  int nRead = 0;
-  int nEmpty = 0;
-  // Until the path has changed hands some thousands of times and the file
-  // was read at least once; the yield lets the swapper on where threads
-  // take turns (valgrind), and a loaded machine may need more turns.
-  while (nSwaps < 2000 || (nRead == 0 && nSwaps < 1000000)) {
-    sched_yield();
-    char sBuf[8];
-    PathInfo xOpened = {};
-    if (tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened)) {
-      ++nRead;
-      nEmpty += sBuf[0] == '\0' ? 1 : 0;
-    }
-  }
-  bStop = true;
-  xSwapper.join();
-  sandbox::remove_path(kFile);
-  sandbox::remove_path(kFifo);
-  EXPECT_GT(nRead, 0) << "the file was there at times";
-  EXPECT_EQ(nEmpty, 0) << "a FIFO opened after the look was taken for an empty file";
+  char sBuf[8] = "?";
+  PathInfo xOpened = {};
+  EXPECT_FALSE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened))
+      << "a FIFO opened after the look was taken for a file";
+  EXPECT_STREQ(sBuf, "");
+  sandbox::remove_path(kAt);
+  sandbox::write_file(kAt, "x");
+  EXPECT_TRUE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+  EXPECT_STREQ(sBuf, "x");
 }
 
 TEST_F(SystemFilesTest, AFileIsReplacedWholeOrNotAtAll) {

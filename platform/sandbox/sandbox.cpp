@@ -257,8 +257,12 @@ bool hides(const std::string& sPath) {
 }
 
 void reset() {
+  // Every daemon goes, and every shell of a start: a shell's child that has
+  // not yet turned into mcastd would be the next test's daemon.
   for (int nTry = 0; nTry < 200; ++nTry) {
-    const std::string sPids = pids_named("mcastd");
+    std::string sPids = pids_named("mcastd");
+    const std::string sShells = pids_named("sh");
+    sPids += !sPids.empty() && !sShells.empty() ? " " + sShells : sShells;
     if (sPids.empty()) {
       break;
     }

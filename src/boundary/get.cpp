@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // Get: this library fills in no values; every object is answered as invalid.
+#define TERVANE_LOG_NAME "sl_mcast_get"
+
 #include "boundary/boundary.h"
 #include "config/objlist_walk.h"
 #include "log/log.h"

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // The request entry point: remembers the framework's record, takes the log
 // setting and runs the one operation that the first set bit selects.
+#define TERVANE_LOG_NAME "sl_mcast_handler"
+
 #include "boundary/boundary.h"
 #include "events/events.h"
 #include "log/log.h"

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // Initialise: apply the stored settings to the daemon's file and the bridge.
 // No daemon is started here; a later change starts it.
+#define TERVANE_LOG_NAME "sl_mcast_init"
+
 #include "boundary/boundary.h"
 #include "config/db_load.h"
 #include "config/switches.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // Uninitialise: stop every daemon by name, then the functional library.
+#define TERVANE_LOG_NAME "sl_mcast_uninit"
+
 #include <signal.h>
 
 #include "boundary/boundary.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // Loads the stored multicast settings from the framework's database.
+#define TERVANE_LOG_NAME "sl_mcastGetConfigFromDB"
+
 #include "config/db_load.h"
 
 #include "config/list_seam.h"

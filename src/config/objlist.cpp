@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
+#define TERVANE_LOG_NAME "HELP_CREATE_OBJ"
+
 #include "config/list_seam.h"
 #include "log/log.h"
 #include "platform/platform.h"

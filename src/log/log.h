@@ -37,12 +37,13 @@ void log_write(uint16_t unLevel, const char* pcFmt, ...)  // NOLINT(cert-dcl50-c
 void apply_log_setting(uint32_t unSetting);
 }  // namespace tervane
 
-// The prefix names the logging function. A file whose helpers serve one
-// operation defines TERVANE_LOG_NAME as that operation's name, once, before
-// its includes, so its messages carry that name wherever they are logged
-// from; a message logged for another function names it with TERVANE_LOG_AS.
+// The prefix names the logging function, one way: a file that logs defines
+// TERVANE_LOG_NAME as the name of the operation its functions serve, once,
+// before its includes, so its messages carry that name wherever they are
+// logged from; a message logged for another function names it with
+// TERVANE_LOG_AS. A file that logs without a name does not compile.
 #ifndef TERVANE_LOG_NAME
-#define TERVANE_LOG_NAME __func__
+#define TERVANE_LOG_NAME define_TERVANE_LOG_NAME_before_the_includes_of_a_file_that_logs
 #endif
 
 #define TERVANE_LOG_AS(name, level, fmt, ...)                        \

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <variant>
 
 #include "base/lookup.h"
 #include "base/text.h"
@@ -26,23 +27,25 @@
 
 namespace {
 
-// Identifiers whose handling goes beyond storing the value in its field.
-enum class Action : uint8_t {
-  Text,          // a text that must not break the daemon's file
-  Upstream,      // the upstream WAN list: a text, rebuilt, echoed back
-  Ranged,        // an integer within [nMin, nMax]
-  Snooping,      // IGMP and MLD snooping are switched together
-  GeneralQuery,  // asks the daemon for a general query and ends the request
+// Identifiers whose handling goes beyond storing the value in its field,
+// each with what its handling reads and nothing more.
+struct Text {};      // a text that must not break the daemon's file
+struct Upstream {};  // the upstream WAN list: a text, rebuilt, echoed back
+struct Ranged {      // an integer within [nMin, nMax]
+  int32_t nMin;
+  int32_t nMax;
+  const char* pcMessage;  // why a value is refused
 };
+struct Snooping {  // IGMP and MLD snooping are switched together
+  int32_t McastConfig::*pOwn;
+  int32_t McastConfig::*pPair;
+  const char* pcPairObject;  // the object that echoes the pair
+};
+struct GeneralQuery {};  // asks the daemon for a general query and ends the request
 
 struct ModifyRule {
   int16_t nId;
-  Action eAction;
-  int32_t nMin;
-  int32_t nMax;
-  const char* pcMessage;        // why a value is refused
-  int32_t McastConfig::*pPair;  // Snooping: the other protocol's switch
-  const char* pcOtherObject;    // Snooping: the object that echoes it
+  std::variant<Text, Upstream, Ranged, Snooping, GeneralQuery> xDetail;
 };
 
 constexpr const char* kBadText = "Invalid character in value !!";
@@ -51,48 +54,39 @@ constexpr const char* kRespRange = "Query Responce interval is out of range !!";
 constexpr const char* kIntervalRange = "Last Membership Query Interval is out of range !!";
 constexpr const char* kCountRange = "Last Membership Query Count is out of range !!";
 
-constexpr ModifyRule text(int16_t nId) {
-  return {nId, Action::Text, 0, 0, kBadText, nullptr, nullptr};
-}
-constexpr ModifyRule ranged(int16_t nId, int32_t nMin, int32_t nMax, const char* pcMessage) {
-  return {nId, Action::Ranged, nMin, nMax, pcMessage, nullptr, nullptr};
-}
-constexpr ModifyRule snooping(int16_t nId, int32_t McastConfig::*pPair, const char* pcObject) {
-  return {nId, Action::Snooping, 0, 0, nullptr, pPair, pcObject};
-}
-constexpr ModifyRule upstream(int16_t nId) {
-  return {nId, Action::Upstream, 0, 0, kBadText, nullptr, nullptr};
-}
-constexpr ModifyRule general_query(int16_t nId) {
-  return {nId, Action::GeneralQuery, 0, 0, nullptr, nullptr, nullptr};
-}
-
 using namespace tervane;  // the identifiers, beside the settings table
+using C = McastConfig;
 
 constexpr std::array kRules = {
-    text(kGrpEntriesId),
-    text(kUpstreamId),
-    upstream(kUpstreamWanId),
-    text(kDownstreamId),
-    ranged(kIgmpQueryRespIntervalId, 1, 125, kRespRange),
-    ranged(kIgmpLastMemQueryIntervalId, 1, 3600, kIntervalRange),
-    ranged(kIgmpLastMemQueryCountId, 1, 10, kCountRange),
-    snooping(kIgmpSnoopingStatusId, &McastConfig::mcast_mld_snooping_status, kMldObject),
-    ranged(kMldQueryRespIntervalId, 1, 125, kRespRange),
-    ranged(kMldLastMemQueryIntervalId, 1, 3600, kIntervalRange),
-    ranged(kMldLastMemQueryCountId, 1, 10, kCountRange),
-    snooping(kMldSnoopingStatusId, &McastConfig::mcast_igmp_snooping_status, kIgmpObject),
-    general_query(kGeneralQueryId),
+    ModifyRule{kGrpEntriesId, Text{}},
+    ModifyRule{kUpstreamId, Text{}},
+    ModifyRule{kUpstreamWanId, Upstream{}},
+    ModifyRule{kDownstreamId, Text{}},
+    ModifyRule{kIgmpQueryRespIntervalId, Ranged{1, 125, kRespRange}},
+    ModifyRule{kIgmpLastMemQueryIntervalId, Ranged{1, 3600, kIntervalRange}},
+    ModifyRule{kIgmpLastMemQueryCountId, Ranged{1, 10, kCountRange}},
+    ModifyRule{kIgmpSnoopingStatusId,
+               Snooping{&C::mcast_igmp_snooping_status, &C::mcast_mld_snooping_status, kMldObject}},
+    ModifyRule{kMldQueryRespIntervalId, Ranged{1, 125, kRespRange}},
+    ModifyRule{kMldLastMemQueryIntervalId, Ranged{1, 3600, kIntervalRange}},
+    ModifyRule{kMldLastMemQueryCountId, Ranged{1, 10, kCountRange}},
+    ModifyRule{kMldSnoopingStatusId, Snooping{&C::mcast_mld_snooping_status,
+                                              &C::mcast_igmp_snooping_status, kIgmpObject}},
+    ModifyRule{kGeneralQueryId, GeneralQuery{}},
 };
 
-constexpr bool every_rule_has_a_setting() {
+// Every rule but the general query's refines a setting; a snooping rule's
+// own field is its setting's.
+constexpr bool every_rule_has_its_setting() {
   return std::ranges::all_of(kRules, [](const ModifyRule& xRule) {
-    return xRule.nId == kGeneralQueryId || std::ranges::any_of(kSettings, [&](const Setting& xRow) {
-             return xRow.nId == xRule.nId;
-           });
+    const Setting* pxRow = tervane::find_by(kSettings, &Setting::nId, xRule.nId);
+    const Snooping* pxSnoop = std::get_if<Snooping>(&xRule.xDetail);
+    return std::holds_alternative<GeneralQuery>(xRule.xDetail)
+               ? pxRow == nullptr
+               : pxRow != nullptr && (pxSnoop == nullptr || pxSnoop->pOwn == pxRow->pNumber);
   });
 }
-static_assert(every_rule_has_a_setting(), "a rule's identifier is a setting or the general query");
+static_assert(every_rule_has_its_setting(), "a rule refines its setting, or is the general query");
 static_assert(tervane::unique_by(kRules, &ModifyRule::nId), "one rule per identifier");
 
 enum class Step : uint8_t { Next, GeneralQuery, AddFailed, Rejected };
@@ -104,7 +98,7 @@ bool breaks_file(const char* pcValue) {
 
 Step reject(McastErrInfo* pxErr, const char* pcMessage, const ParamList* pxParam) {
   tervane::copy_text(pxErr->sErrMsg, pcMessage, sizeof(pxErr->sErrMsg));
-  tervane::copy_text(pxErr->sParamName, pxParam->sParamName, sizeof(pxParam->sParamName));
+  tervane::copy_text(pxErr->sParamName, pxParam->sParamName, sizeof(pxErr->sParamName));
   pxErr->nErrCode = SL_STATUS_OUT_OF_RANGE;
   return Step::Rejected;
 }
@@ -115,13 +109,22 @@ struct Walk {
   McastErrInfo* pxErr;
 };
 
+Step store_text(const Walk& xWalk, int16_t nId, const ParamList* pxParam) {
+  if (breaks_file(pxParam->sParamValue)) {
+    return reject(xWalk.pxErr, kBadText, pxParam);
+  }
+  tervane::store_param(xWalk.pxCfg, nId, pxParam->sParamValue);
+  return Step::Next;
+}
+
 // Stores the other protocol's switch as well and echoes it in its object.
-Step switch_snooping(const Walk& xWalk, const ModifyRule& xRule, const ObjList* pxObj,
+Step switch_snooping(const Walk& xWalk, const Snooping& xSnoop, const ObjList* pxObj,
                      const char* pcValue) {
-  tervane::store_param(xWalk.pxCfg, xRule.nId, pcValue);
-  xWalk.pxCfg->*(xRule.pPair) = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
+  const int32_t nValue = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
+  xWalk.pxCfg->*(xSnoop.pOwn) = nValue;
+  xWalk.pxCfg->*(xSnoop.pPair) = nValue;
   ObjList* pxOther =
-      help_addObjList(xWalk.pxReq->pxObjList, xRule.pcOtherObject, 0, 0, HELP_OBJ_LIST_ARG, 0);
+      help_addObjList(xWalk.pxReq->pxObjList, xSnoop.pcPairObject, 0, 0, HELP_OBJ_LIST_ARG, 0);
   if (pxOther == nullptr) {
     MCAST_CRITICAL("HELP_OBJECT_SET failed for " FMT_NAME "\n", pxObj->sObjName);
     return Step::AddFailed;
@@ -130,39 +133,45 @@ Step switch_snooping(const Walk& xWalk, const ModifyRule& xRule, const ObjList* 
   return Step::Next;
 }
 
+template <class... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
 Step apply_rule(const Walk& xWalk, const ModifyRule& xRule, ObjList* pxObj,
                 const ParamList* pxParam) {
-  McastConfig* pxCfg = xWalk.pxCfg;
   const char* pcValue = pxParam->sParamValue;
-  switch (xRule.eAction) {
-    case Action::Text:
-    case Action::Upstream:
-      if (breaks_file(pcValue)) {
-        return reject(xWalk.pxErr, xRule.pcMessage, pxParam);
-      }
-      tervane::store_param(pxCfg, xRule.nId, pcValue);
-      if (xRule.eAction == Action::Upstream) {
-        tervane::drop_empty_entries(pxCfg->mcast_upstream_wan);
-        tervane::drop_empty_entries(pxCfg->mcast_upstream);
-        tervane::add_param(pxObj, "UpStreamIntrf", pcValue);
-      }
-      return Step::Next;
-    case Action::Ranged: {
-      const int32_t nValue = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
-      if (nValue < xRule.nMin || nValue > xRule.nMax) {
-        return reject(xWalk.pxErr, xRule.pcMessage, pxParam);
-      }
-      tervane::store_param(pxCfg, xRule.nId, pcValue);
-      return Step::Next;
-    }
-    case Action::Snooping:
-      return switch_snooping(xWalk, xRule, pxObj, pcValue);
-    case Action::GeneralQuery:
-      MCAST_DEBUG("MCAST >> DEVICE_X_VENDOR_COM_MCAST_FORCE_GENERAL_QUERY_GENERATE received \n");
-      sl_mcastSignalDaemon(SIGUSR1, nullptr);
-      return Step::GeneralQuery;
-  }
-  return Step::Next;
+  return std::visit(
+      Overloaded{
+          [&](Text) { return store_text(xWalk, xRule.nId, pxParam); },
+          [&](Upstream) {
+            const Step eStep = store_text(xWalk, xRule.nId, pxParam);
+            if (eStep == Step::Next) {
+              tervane::drop_empty_entries(xWalk.pxCfg->mcast_upstream_wan);
+              tervane::drop_empty_entries(xWalk.pxCfg->mcast_upstream);
+              tervane::add_param(pxObj, "UpStreamIntrf", pcValue);
+            }
+            return eStep;
+          },
+          [&](const Ranged& xRange) {
+            const int32_t nValue = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
+            if (nValue < xRange.nMin || nValue > xRange.nMax) {
+              return reject(xWalk.pxErr, xRange.pcMessage, pxParam);
+            }
+            tervane::store_param(xWalk.pxCfg, xRule.nId, pcValue);
+            return Step::Next;
+          },
+          [&](const Snooping& xSnoop) { return switch_snooping(xWalk, xSnoop, pxObj, pcValue); },
+          [&](GeneralQuery) {
+            MCAST_DEBUG(
+                "MCAST >> DEVICE_X_VENDOR_COM_MCAST_FORCE_GENERAL_QUERY_GENERATE received \n");
+            sl_mcastSignalDaemon(SIGUSR1, nullptr);
+            return Step::GeneralQuery;
+          },
+      },
+      xRule.xDetail);
 }
 
 Step walk_request(const Walk& xWalk) {

@@ -89,6 +89,10 @@ constexpr Message kMessages[] = {
     {"sl_mcastHandleWanModify", "MCAST >> Sending the signal to daemon\n"},
 };
 
+// The log tests' own message under a name of their own, which the library
+// never logs: the gate is tested apart from what the library says.
+constexpr Message kTestMessages[] = {{"log_test", "LOG TEST >> %s\n"}};
+
 constexpr std::string_view kPrefix = "libtervane{%s, %d}:";
 
 // "%.255s" and the like read as "%s".
@@ -113,9 +117,10 @@ std::string plain(std::string_view svFormat) {
 
 bool logs_under(const char* pcText, const char* pcName) {
   const std::string sText = plain(pcText);
-  return std::ranges::any_of(kMessages, [&](const Message& xMessage) {
+  const auto matches = [&](const Message& xMessage) {
     return xMessage.svText == sText && strcmp(xMessage.pcName, pcName) == 0;
-  });
+  };
+  return std::ranges::any_of(kMessages, matches) || std::ranges::any_of(kTestMessages, matches);
 }
 
 std::string log_name_fault(const char* pcFormat, const char* pcName) {

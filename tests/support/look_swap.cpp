@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
+// Every lstat() of the test program comes here (linked with --wrap=lstat).
+#include "support/look_swap.h"
+
+#include <string.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+std::string g_sPath;
+std::function<void()> g_fnSwap;
+}  // namespace
+
+// The linker's names for the wrapped function and its wrapper.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+extern "C" int __real_lstat(const char* pcPath, struct stat* pxStat);
+extern "C" int __wrap_lstat(const char* pcPath, struct stat* pxStat) {
+  const int nRet = __real_lstat(pcPath, pxStat);
+  if (g_fnSwap && g_sPath == pcPath) {
+    std::function<void()> fnSwap = std::exchange(g_fnSwap, nullptr);
+    fnSwap();
+  }
+  return nRet;
+}
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+
+namespace testfw {
+
+void swap_after_next_look(const char* pcPath, std::function<void()> fnSwap) {
+  g_sPath = pcPath;
+  g_fnSwap = std::move(fnSwap);
+}
+
+}  // namespace testfw
