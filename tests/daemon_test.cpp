@@ -515,6 +515,22 @@ TEST_F(DaemonTest, ADaemonWithoutItsPidFileIsStillKnown) {
   EXPECT_EQ(testfw::proc_walks(), nWalks);
 }
 
+// A daemon the library never knew (it came after the load's one look) and a
+// pid file that names no daemon of ours: the signal to every mcastd reaches
+// it, so a restart that wants none returns only once it has gone.
+TEST_F(DaemonTest, ADaemonNoPidFileNamesIsGoneBeforeARestartReturns) {
+  signal_daemon(SIGUSR1, nullptr);  // the load's look: nothing there
+  testfw::set_daemon_knob("exit-delay", "300");
+  const pid_t nUnknown = testfw::start_daemon();
+  ASSERT_GT(nUnknown, 0);
+  sandbox::write_file(sandbox::kPidPath, "1\n");
+  const McastConfig xOff = {};
+  signal_daemon(SIGINT, &xOff);
+  EXPECT_EQ(daemon_pids(), "") << "returned while the daemon it signalled was leaving";
+  EXPECT_NE(daemon_journal().find(std::to_string(nUnknown) + " signal 2 SIGINT"),
+            std::string::npos);
+}
+
 // A daemon whose death the kernel takes its time over (its SIGKILL lands
 // 400 ms late here, as freeing a big daemon's memory on a slow CPU makes
 // it): the request never has two daemons alive at once, sampled every few

@@ -203,20 +203,11 @@ struct EnvironmentFault {
 };
 
 TEST_F(FaultTest, EnvironmentFaultsForEveryOperation) {
-  const std::map<std::string, int32_t> xNormal = {
-      {"init", 0},
-      {"get", 0},
-      {"modify", 0},
-      {"modify rejected", -217},
-      {"modify general query", 0},
-      {"notify wan removal", 0},
-      {"notify bridge removal", 0},
-      {"notify default wan up", 0},
-      {"notify wan status", 0},
-      {"uninit", -1},
-      {"modify snooping on", 0},
-      {"notify default wan change", 0},
-  };
+  // Without a fault, each answers as the operations' table says.
+  std::map<std::string, int32_t> xNormal;
+  for (const Operation& xOp : testfw::operations()) {
+    xNormal[xOp.pcName] = xOp.nStatus;
+  }
   auto with = [&](const std::map<std::string, int32_t>& xChanges) {
     std::map<std::string, int32_t> xOut = xNormal;
     for (const auto& [sOp, nStatus] : xChanges) {

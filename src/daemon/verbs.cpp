@@ -59,6 +59,12 @@ int32_t stop(int32_t nRunning) {
   if (!daemon_there(nRunning)) {
     return 0;
   }
+  // A pid file that names no daemon of ours, and the signal goes to every
+  // mcastd: one it reaches (an unnamed start whose search has ended, whose
+  // pid file was replaced) is looked for, so that it is waited on too.
+  if (nRunning == 0) {
+    nRunning = tervane::sys::find_own_process(tervane::kDaemonName);
+  }
   deliver(SIGINT);
   if (nRunning == 0 || tervane::wait_until([&] { return is_gone(nRunning); }, kDaemonWaitMs)) {
     tervane::daemon_stopped();

@@ -204,20 +204,6 @@ bool journaled(pid_t nPid, const char* pcEvent) {
   return sJournal.find(std::to_string(nPid) + " " + pcEvent + "\n") != std::string::npos;
 }
 
-// True once nPid has left the process table (zombies aside), within the
-// bound the library gives the kernel to end a daemon.
-bool leaves_within_the_kill_bound(pid_t nPid) {
-  timespec xStart = {};
-  clock_gettime(CLOCK_MONOTONIC, &xStart);
-  while (seconds_since(xStart) < tervane::kKillBoundMs / 1000.0) {
-    if (sandbox::pids_named("mcastd").find(std::to_string(nPid)) == std::string::npos) {
-      return true;
-    }
-    usleep(1000);
-  }
-  return false;
-}
-
 // The daemon's promises, judged the moment a request returns, except where
 // a check says otherwise. bRoundRobinDue: nothing planted at the pid path
 // kept a daemon from writing its pid file there, and no wait of this input
@@ -245,13 +231,13 @@ void check_daemons(bool bRoundRobinDue) {
       fail("the daemon does not hold SCHED_RR priority 1");
     }
   }
-  // A process still turning into the daemon (not yet started, by its own
-  // journal) is not one the library could have seen. One that has
-  // journaled its exit is on its way out: judged once the kill bound has
-  // passed, since the kernel may take that long to end it.
+  // Judged the moment the request returns: a restart or reload that wants
+  // no daemon returns only once every daemon it signalled has gone, the
+  // one it knew and one no pid file named alike (zombies aside). A process
+  // still turning into the daemon (not yet started, by its own journal) is
+  // not one the library could have seen.
   if (g_nWanted == 0 && !sDaemons.empty() &&
-      journaled(nPid, "start conf=/tmp/mcast.conf background=1") &&
-      (!journaled(nPid, "exit") || !leaves_within_the_kill_bound(nPid))) {
+      journaled(nPid, "start conf=/tmp/mcast.conf background=1")) {
     fail("a daemon runs when nothing wants one");
   }
 }
