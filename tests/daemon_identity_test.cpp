@@ -331,41 +331,87 @@ TEST_F(DaemonIdentityTest, ThePidFileIsReadAsPercentDReadsIt) {
   }
 }
 
-// /proc is walked once per load, when nothing names a daemon; a daemon the
-// pid file names is found without a walk.
-TEST_F(DaemonIdentityTest, ProcIsWalkedOncePerLoad) {
-  const int nBefore = testfw::proc_walks();
-  for (int i = 0; i < 5; ++i) {
-    signal_daemon(SIGUSR1, nullptr);
-  }
-  EXPECT_EQ(testfw::proc_walks() - nBefore, 1);
-
-  tervane::forget_daemon();  // a fresh load
-  ASSERT_GT(testfw::start_daemon(), 0);
-  const int nNamed = testfw::proc_walks();
-  for (int i = 0; i < 5; ++i) {
-    signal_daemon(SIGUSR1, nullptr);
-  }
-  EXPECT_EQ(testfw::proc_walks(), nNamed) << "the pid file names it";
-}
-
-// A start whose daemon never comes up (a missing program: the shell still
-// answers 0) is searched for at each request, but only for a while.
-TEST_F(DaemonIdentityTest, TheSearchForAnUnnamedDaemonEnds) {
-  sandbox::remove_path(sandbox::kDaemonPath);
+// How often a request walks /proc: once after a load when nothing names a
+// daemon; after a start whose daemon never named itself, at each request
+// until its bound; never once a daemon is named or found, or the bound has
+// passed. Each row sets the scene; the next two requests are counted.
+TEST_F(DaemonIdentityTest, ProcIsWalkedOnlyWhileNoDaemonIsKnown) {
+  const McastConfig xOn = snooping_on();
+  const McastConfig xOff = {};
+  // A start whose daemon never comes up (a missing program: the shell still
+  // answers 0); the program is back afterwards.
+  const auto unnamed_start = [&] {
+    sandbox::remove_path(sandbox::kDaemonPath);
+    signal_daemon(SIGINT, &xOn);
+    sandbox::reset();
+  };
+  // Our daemon, named, then killed beside the library with its pid file.
+  const auto kill_ours = [] {
+    const std::vector<pid_t> anOurs = testfw::our_daemons();
+    ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
+    ASSERT_EQ(kill(anOurs[0], SIGKILL), 0);
+    ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+    sandbox::remove_path(sandbox::kPidPath);
+  };
+  struct Case {
+    const char* pcWhat;
+    std::function<void()> fnScene;
+    int nWalks;
+  };
+  const Case axCases[] = {
+      {"a load, nothing there: one walk", [] {}, 1},
+      {"a load, the pid file names a daemon", [] { ASSERT_GT(testfw::start_daemon(), 0); }, 0},
+      {"an unnamed start: looked for at each request", unnamed_start, 2},
+      {"an unnamed start, its bound passed",
+       [&] {
+         unnamed_start();
+         testfw::advance_clock(tervane::kUnnamedSearchMs);
+       },
+       0},
+      {"an unnamed start, then a named one the library stopped",
+       [&] {
+         unnamed_start();
+         signal_daemon(SIGINT, &xOn);
+         ASSERT_NE(our_daemon_in_round_robin(), 0);
+         signal_daemon(SIGINT, &xOff);
+       },
+       0},
+      {"an unnamed start, then a named one killed beside the library",
+       [&] {
+         unnamed_start();
+         signal_daemon(SIGINT, &xOn);
+         ASSERT_NE(our_daemon_in_round_robin(), 0);
+         kill_ours();
+       },
+       0},
+      {"a start found by its own look, then killed",
+       [&] {
+         testfw::set_daemon_knob("pid-delay", "60000");
+         signal_daemon(SIGINT, &xOn);
+         kill_ours();
+       },
+       0},
+      {"an unnamed start named later by its pid file, then killed",
+       [&] {
+         unnamed_start();
+         ASSERT_GT(testfw::start_daemon(), 0);
+         signal_daemon(SIGUSR1, nullptr);
+         kill_ours();
+       },
+       0},
+  };
   unlibtervaneLogLevel = TERVANE_LOG_ERROR;
-  const McastConfig xCfg = snooping_on();
-  signal_daemon(SIGINT, &xCfg);
-  const int nAfterStart = testfw::proc_walks();
-  signal_daemon(SIGUSR1, nullptr);
-  signal_daemon(SIGUSR1, nullptr);
-  EXPECT_EQ(testfw::proc_walks(), nAfterStart + 2) << "still looked for, at each request";
-  testfw::advance_clock(tervane::kUnnamedSearchMs);
-  const int nLater = testfw::proc_walks();
-  for (int i = 0; i < 3; ++i) {
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    tervane::forget_daemon();
+    testfw::reset_clock();
+    xCase.fnScene();
+    const int nBefore = testfw::proc_walks();
     signal_daemon(SIGUSR1, nullptr);
+    signal_daemon(SIGUSR1, nullptr);
+    EXPECT_EQ(testfw::proc_walks() - nBefore, xCase.nWalks);
   }
-  EXPECT_EQ(testfw::proc_walks(), nLater) << "the search ended after its bound";
 }
 
 // The search's bound (5 s) in its own millisecond, on a clock held still:
@@ -388,71 +434,6 @@ TEST_F(DaemonIdentityTest, TheSearchEndsAtItsBound) {
     (void)tervane::look_for_daemon();
     EXPECT_EQ(testfw::proc_walks(), nBefore + (xCase.bWalks ? 1 : 0));
     testfw::reset_clock();
-  }
-}
-
-// A start whose daemon names itself ends the search for an earlier one at
-// once: no walk after that daemon ends, whether the library stopped it or it
-// was killed beside the library before the next look.
-TEST_F(DaemonIdentityTest, TheNextStartEndsTheSearch) {
-  for (const bool bStoppedByUs : {true, false}) {
-    SCOPED_TRACE(bStoppedByUs ? "stopped by the library" : "killed beside it");
-    sandbox::reset();
-    tervane::forget_daemon();
-    sandbox::remove_path(sandbox::kDaemonPath);
-    unlibtervaneLogLevel = TERVANE_LOG_ERROR;
-    const McastConfig xCfg = snooping_on();
-    signal_daemon(SIGINT, &xCfg);
-    sandbox::reset();  // the program is back
-    signal_daemon(SIGINT, &xCfg);
-    const pid_t nNamed = our_daemon_in_round_robin();
-    ASSERT_NE(nNamed, 0);
-    if (bStoppedByUs) {
-      const McastConfig xOff = {};
-      signal_daemon(SIGINT, &xOff);
-    } else {
-      kill(nNamed, SIGKILL);
-      ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
-      sandbox::remove_path(sandbox::kPidPath);
-    }
-    const int nEnded = testfw::proc_walks();
-    signal_daemon(SIGUSR1, nullptr);
-    signal_daemon(SIGUSR1, nullptr);
-    EXPECT_EQ(testfw::proc_walks(), nEnded) << "searched again after a named start";
-  }
-}
-
-// A daemon found ends the search for it, whether the start's own look found
-// it or its pid file named it later: once it is gone, nothing walks /proc.
-TEST_F(DaemonIdentityTest, ADaemonFoundEndsTheSearch) {
-  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
-  const McastConfig xCfg = snooping_on();
-  for (const bool bNamedLater : {false, true}) {
-    SCOPED_TRACE(bNamedLater ? "named later by its pid file" : "found by the start");
-    sandbox::reset();
-    tervane::forget_daemon();
-    pid_t nDaemon = 0;
-    if (bNamedLater) {
-      sandbox::remove_path(sandbox::kDaemonPath);
-      signal_daemon(SIGINT, &xCfg);  // nothing comes up: searched for
-      sandbox::reset();              // the program is back
-      nDaemon = testfw::start_daemon();
-      ASSERT_GT(nDaemon, 0);
-      signal_daemon(SIGUSR1, nullptr);
-    } else {
-      testfw::set_daemon_knob("pid-delay", "60000");
-      signal_daemon(SIGINT, &xCfg);
-      const std::vector<pid_t> anOurs = testfw::our_daemons();
-      ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
-      nDaemon = anOurs[0];
-    }
-    ASSERT_EQ(kill(nDaemon, SIGKILL), 0);
-    ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
-    sandbox::remove_path(sandbox::kPidPath);
-    const int nGone = testfw::proc_walks();
-    signal_daemon(SIGUSR1, nullptr);
-    signal_daemon(SIGUSR1, nullptr);
-    EXPECT_EQ(testfw::proc_walks(), nGone);
   }
 }
 

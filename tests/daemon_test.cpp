@@ -105,29 +105,25 @@ TEST_F(DaemonTest, SwitchValueTwoIsNotOn) {
   EXPECT_EQ(daemon_pids(), "");
 }
 
-TEST_F(DaemonTest, RunningDaemonIsStoppedAndNotStartedWhenAllIsOff) {
-  const pid_t nOld = testfw::start_daemon();
-  const McastConfig xCfg = {};
-  EXPECT_LT(seconds_of([&] { signal_daemon(SIGINT, &xCfg); }), 0.5)
-      << "nothing to start, nothing to wait for";
-  EXPECT_NE(journal().find("scapi_killAll mcastd 2 -> 0"), std::string::npos);
-  EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos);
-  EXPECT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));
-  EXPECT_NE(daemon_journal().find(std::to_string(nOld) + " signal 2 SIGINT"), std::string::npos);
-}
-
-// A reload whose settings want no daemon stops the running one, as a
-// restart would, rather than have it re-read a file that switches all off.
-TEST_F(DaemonTest, AReloadThatWantsNoDaemonStopsIt) {
-  const pid_t nOld = testfw::start_daemon();
-  ASSERT_GT(nOld, 0);
-  const McastConfig xCfg = {};
-  signal_daemon(SIGHUP, &xCfg);
-  EXPECT_NE(journal().find("scapi_killAll mcastd 2 -> 0"), std::string::npos) << journal();
-  EXPECT_EQ(journal().find("scapi_killAll mcastd 1 "), std::string::npos) << journal();
-  EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos) << journal();
-  EXPECT_EQ(daemon_pids(), "") << "stopped before the reload returned";
-  EXPECT_EQ(daemon_journal().find(std::to_string(nOld) + " signal 1 SIGHUP"), std::string::npos);
+// A restart or a reload whose settings want no daemon stops the running one
+// before it returns and starts none: a reload does not have it re-read a
+// file that switches all off.
+TEST_F(DaemonTest, ARunningDaemonIsStoppedWhenAllIsOff) {
+  for (const int32_t nSignal : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(nSignal == SIGINT ? "restart" : "reload");
+    sandbox::reset();
+    platform_journal_clear();
+    const pid_t nOld = testfw::start_daemon();
+    ASSERT_GT(nOld, 0);
+    const McastConfig xOff = {};
+    signal_daemon(nSignal, &xOff);
+    EXPECT_NE(journal().find("scapi_killAll mcastd 2 -> 0"), std::string::npos) << journal();
+    EXPECT_EQ(journal().find("scapi_killAll mcastd 1 "), std::string::npos) << journal();
+    EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos) << journal();
+    EXPECT_EQ(daemon_pids(), "") << "stopped before the request returned";
+    EXPECT_NE(daemon_journal().find(std::to_string(nOld) + " signal 2 SIGINT"), std::string::npos);
+    EXPECT_EQ(daemon_journal().find(std::to_string(nOld) + " signal 1 SIGHUP"), std::string::npos);
+  }
 }
 
 // How a restart goes with daemons that are slow to write their pid file, slow
