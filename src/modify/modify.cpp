@@ -79,11 +79,12 @@ constexpr std::array kRules = {
 // own field is its setting's.
 constexpr bool every_rule_has_its_setting() {
   return std::ranges::all_of(kRules, [](const ModifyRule& xRule) {
-    const Setting* pxRow = tervane::find_by(kSettings, &Setting::nId, xRule.nId);
-    const Snooping* pxSnoop = std::get_if<Snooping>(&xRule.xDetail);
-    return std::holds_alternative<GeneralQuery>(xRule.xDetail)
-               ? pxRow == nullptr
-               : pxRow != nullptr && (pxSnoop == nullptr || pxSnoop->pOwn == pxRow->pNumber);
+    const bool bSnooping = std::holds_alternative<Snooping>(xRule.xDetail);
+    const bool bSetting = std::ranges::any_of(kSettings, [&](const Setting& xRow) {
+      return xRow.nId == xRule.nId &&
+             (!bSnooping || std::get<Snooping>(xRule.xDetail).pOwn == xRow.pNumber);
+    });
+    return bSetting != std::holds_alternative<GeneralQuery>(xRule.xDetail);
   });
 }
 static_assert(every_rule_has_its_setting(), "a rule refines its setting, or is the general query");
