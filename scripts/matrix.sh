@@ -14,8 +14,9 @@ tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${packages[@]}"
 
 mkdir -p build/matrix
 # One lane per compiler, side by side; their compile jobs together are no
-# more than the cores.
-jobs=$(( $(nproc) / ${#compilers[@]} > 1 ? $(nproc) / ${#compilers[@]} : 1 ))
+# more than the cores (TERVANE_JOBS of them, when set).
+cores=${TERVANE_JOBS:-$(nproc)}
+jobs=$(( cores / ${#compilers[@]} > 1 ? cores / ${#compilers[@]} : 1 ))
 lane() {  # c compiler, c++ compiler: one line of results, exit 1 if any failed
   local cc=$1 cxx=$2 line="$1:" status=0
   for type in Debug Release MinSizeRel RelWithDebInfo; do

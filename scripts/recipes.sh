@@ -19,6 +19,9 @@ cd "$(dirname "$0")/.."
 . scripts/setup.sh
 tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_MIPS_PACKAGES[@]}" git make python3 rsync
 
+# Compile jobs: TERVANE_JOBS when set, else one per core.
+jobs=${TERVANE_JOBS:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 top=$PWD/build/recipes
 rm -rf "$top"
 mkdir -p "$top"
@@ -60,7 +63,8 @@ openwrt() {
     local staging=$topdir/staging_dir/target-mips_24kc
     mkdir -p "$staging/usr/lib"
     cp "$top"/platform/*.so "$staging/usr/lib/"
-    make -C "$topdir/package/libtervane" TOPDIR="$topdir" compile >"$base.log" 2>&1 ||
+    make -C "$topdir/package/libtervane" TOPDIR="$topdir" PKG_JOBS="-j$jobs" compile \
+      >"$base.log" 2>&1 ||
       { tail -n 20 "$base.log"; fail "openwrt: package/libtervane/compile failed"; }
     local build=$topdir/build_dir/target-mips_24kc/libtervane-1.0.0
     local got
@@ -114,7 +118,7 @@ buildroot() {
     cp "$top"/platform/*.so "$ppd/$dir/"
   done
   touch "$ppd/.stamp_installed"
-  make -C "$br" libtervane target-finalize >"$base.log" 2>&1 ||
+  make -C "$br" PARALLEL_JOBS="$jobs" libtervane target-finalize >"$base.log" 2>&1 ||
     { tail -n 20 "$base.log"; fail "buildroot: make libtervane failed"; }
   local got want="./usr/lib/libfapi_mch.so ./usr/lib/libhelp.so ./usr/lib/libscapi.so $library"
   got=$(listing "$br/output/target")

@@ -10,10 +10,11 @@
 # consumers; the compiler matrix; the footprint report; a minute of fuzzing;
 # two minutes of mutants.
 #
-# Builds run one after another, each on every core, so that no more
-# compilers run than there are cores. The suites, which spend their time
-# waiting on daemons, then run side by side with the kit's checks, which
-# build one at a time. Each step's output is in build/test-logs/.
+# Builds run one after another, each on every core (the lint's half
+# beside them), so that no more compilers run than there are cores. The
+# suites, which spend their time waiting on daemons, then run side by side
+# with the kit's checks in two lanes of half the cores each. Each step's
+# output is in build/test-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -67,13 +68,13 @@ for program in tervane_tests tervane_loaded_tests; do
     suites+=("valgrind-$program-$shard|GTEST_TOTAL_SHARDS=3 GTEST_SHARD_INDEX=$shard valgrind --vgdb=no --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect -q build/debug/tests/$program --gtest_filter=-SmallStack.*:SmallStackMeasure.* --gtest_brief=1")
   done
 done
-side_by_side "${suites[@]}"
-
-kit_status=0
-kit_steps musl.sh abi.sh "install_check.sh release mips" firmware.sh recipes.sh matrix.sh \
-  footprint.sh kit_check.sh || kit_status=1
-timed suites side_by_side_wait
-[ "$kit_status" -eq 0 ]
+# The kit's checks in two lanes beside the suites, each lane's steps one
+# after another on half the cores.
+kit="export CMAKE_BUILD_PARALLEL_LEVEL=$half TERVANE_JOBS=$half; . scripts/steps.sh; kit_steps"
+side_by_side "${suites[@]}" \
+  "kit-1|$kit kit_check.sh musl.sh abi.sh 'install_check.sh release mips' footprint.sh" \
+  "kit-2|$kit firmware.sh recipes.sh matrix.sh"
+timed "suites and kit" side_by_side_wait
 
 timed fuzz bash scripts/fuzz.sh 60
 timed mutants python3 scripts/mutate.py sample --seconds 120

@@ -155,7 +155,7 @@ TEST_F(LogTest, StandardOutputIsFlushedAfterEveryLine) {
   dup2(nFile, 1);
   unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
   unlibtervaneLogType = TERVANE_SINK_STDOUT;
-  tervane::log_write(TERVANE_LOG_ERROR, "libtervane{%s, %d}:flushed\n", "test", 1);
+  tervane::log_write(TERVANE_LOG_ERROR, "log_test", 1, "LOG TEST >> %s\n", "flushed");
   struct stat xStat = {};
   fstat(nFile, &xStat);  // what reached the file, before anyone else flushes
   dup2(nSaved, 1);
@@ -171,7 +171,7 @@ TEST_F(LogTest, AnUnknownLevelWritesNothing) {
   testfw::syslog_entries().clear();
   const std::string sOut = testfw::capture_stdout([] {
     for (const uint16_t unLevel : std::initializer_list<uint16_t>{0, 1, 4, 5, 8}) {
-      tervane::log_write(unLevel, "libtervane{%s, %d}:odd\n", "test", 1);
+      tervane::log_write(unLevel, "log_test", 1, "LOG TEST >> %s\n", "odd");
     }
   });
   EXPECT_EQ(sOut, "");

@@ -3,6 +3,7 @@
 // The two log sinks: syslog and a coloured, time-stamped standard output.
 #include "log/log.h"
 
+#include <stdarg.h>
 #include <stdio.h>
 #include <syslog.h>
 #include <time.h>
@@ -39,7 +40,7 @@ int32_t log_prefix(std::span<char, kLogPrefixSize> xOut, const char* pcColour,
   return snprintf(xOut.data(), xOut.size(), "%s<%s> [%s] ", pcColour, sTime, pcName);
 }
 
-void log_stdout(const LevelStyle& xStyle, const char* pcFmt, va_list xArgs) {
+void log_stdout(const LevelStyle& xStyle, const char* pcLine) {
   char sPrefix[kLogPrefixSize] = {};
   time_t xNow = time(nullptr);
   struct tm xLocal = {};
@@ -47,7 +48,7 @@ void log_stdout(const LevelStyle& xStyle, const char* pcFmt, va_list xArgs) {
   (void)log_prefix(sPrefix, xStyle.pcColour, pxLocal, xStyle.pcName);
   // Nothing to be done when standard output fails.
   (void)fputs(sPrefix, stdout);
-  (void)vfprintf(stdout, pcFmt, xArgs);
+  (void)fputs(pcLine, stdout);
   (void)fputs(kReset, stdout);
   (void)fflush(stdout);
 }
@@ -60,23 +61,28 @@ void apply_log_setting(uint32_t unSetting) {
   unlibtervaneLogType = static_cast<uint16_t>(unSetting % 10U);
 }
 
-// printf-style, its formats checked by the format attribute: the arguments
-// go on to vsyslog and vfprintf as they came.
-void log_write(uint16_t unLevel, const char* pcFmt, ...) {  // NOLINT(cert-dcl50-cpp)
+// printf-style, its formats checked by the format attribute. The line is
+// formatted once for both sinks; syslog gets it as text, never as a format.
+// NOLINTNEXTLINE(cert-dcl50-cpp): printf-style, for the format attribute
+void log_write(uint16_t unLevel, const char* pcName, int nLine, const char* pcFmt, ...) {
   const LevelStyle* pxStyle = find_by(kStyles, &LevelStyle::unLevel, unLevel);
   if (pxStyle == nullptr) {
     return;
   }
+  char sLine[kLogLineSize];
+  const int nPrefix = snprintf(sLine, sizeof(sLine), "libtervane{%s, %d}:", pcName, nLine);
+  if (nPrefix < 0 || static_cast<size_t>(nPrefix) >= sizeof(sLine)) {
+    return;
+  }
   va_list xArgs;
+  va_start(xArgs, pcFmt);
+  (void)vsnprintf(sLine + nPrefix, sizeof(sLine) - static_cast<size_t>(nPrefix), pcFmt, xArgs);
+  va_end(xArgs);
   if ((unlibtervaneLogType & TERVANE_SINK_SYSLOG) != 0) {
-    va_start(xArgs, pcFmt);
-    vsyslog(unLevel, pcFmt, xArgs);
-    va_end(xArgs);
+    syslog(unLevel, "%s", sLine);
   }
   if ((unlibtervaneLogType & TERVANE_SINK_STDOUT) != 0) {
-    va_start(xArgs, pcFmt);
-    log_stdout(*pxStyle, pcFmt, xArgs);
-    va_end(xArgs);
+    log_stdout(*pxStyle, sLine);
   }
 }
 

@@ -28,9 +28,11 @@ enum : uint16_t { TERVANE_SINK_SYSLOG = 1, TERVANE_SINK_STDOUT = 2 };
 
 namespace tervane {
 // Sends one message that passed the level test to the sinks of
-// unlibtervaneLogType. pcFmt begins with the "libtervane{%s, %d}:" prefix.
-void log_write(uint16_t unLevel, const char* pcFmt, ...)  // NOLINT(cert-dcl50-cpp)
-    __attribute__((format(printf, 2, 3)));
+// unlibtervaneLogType, as one line: "libtervane{NAME, LINE}:" and the
+// message. The prefix is written here, once, not in every message.
+// NOLINTNEXTLINE(cert-dcl50-cpp): printf-style, for the format attribute
+void log_write(uint16_t unLevel, const char* pcName, int nLine, const char* pcFmt, ...)
+    __attribute__((format(printf, 4, 5)));
 
 // The framework's log setting: ten times the level plus the sink mask; 0
 // keeps the settings as they are.
@@ -46,12 +48,11 @@ void apply_log_setting(uint32_t unSetting);
 #define TERVANE_LOG_NAME define_TERVANE_LOG_NAME_before_the_includes_of_a_file_that_logs
 #endif
 
-#define TERVANE_LOG_AS(name, level, fmt, ...)                        \
-  do {                                                               \
-    if (unlibtervaneLogLevel >= (level)) {                           \
-      tervane::log_write((level), "libtervane{%s, %d}:" fmt, (name), \
-                         __LINE__ __VA_OPT__(, ) __VA_ARGS__);       \
-    }                                                                \
+#define TERVANE_LOG_AS(name, level, fmt, ...)                                        \
+  do {                                                                               \
+    if (unlibtervaneLogLevel >= (level)) {                                           \
+      tervane::log_write((level), (name), __LINE__, fmt __VA_OPT__(, ) __VA_ARGS__); \
+    }                                                                                \
   } while (0)
 
 #define TERVANE_LOG(level, fmt, ...) \

@@ -4,7 +4,6 @@
 #ifndef TERVANE_LOG_STDOUT_H
 #define TERVANE_LOG_STDOUT_H
 
-#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <time.h>
@@ -21,15 +20,20 @@ struct LevelStyle {
 // The standard-output prefix's buffer: colour, time and level name fit.
 inline constexpr size_t kLogPrefixSize = 256;
 
+// One line of the log, prefix included. Every value a message shows is
+// bounded; the longest message, the WAN modify's, holds two lists of at
+// most 1,023 characters and a number in 40 more, under a prefix of less
+// than 50: about 2,150 in all, so no line is cut.
+inline constexpr size_t kLogLineSize = 2304;
+
 namespace tervane {
 // Formats the standard-output prefix "<colour><time> [NAME] " into xOut;
 // pxTime null leaves the time empty. Returns the prefix length.
 int32_t log_prefix(std::span<char, kLogPrefixSize> xOut, const char* pcColour,
                    const struct tm* pxTime, const char* pcName);
 
-// Colour, "<time> [NAME] ", the message, the reset sequence.
-void log_stdout(const LevelStyle& xStyle, const char* pcFmt, va_list xArgs)
-    __attribute__((format(printf, 2, 0)));
+// Colour, "<time> [NAME] ", the line, the reset sequence.
+void log_stdout(const LevelStyle& xStyle, const char* pcLine);
 }  // namespace tervane
 
 #endif

@@ -67,12 +67,8 @@ namespace {
 
 // Every line the library logs names the function that logs its text: a
 // helper logging under its own name fails whichever test reaches it.
-void check_name(const char* pcFormat, va_list xArgs) {
-  va_list xCopy;
-  va_copy(xCopy, xArgs);
-  const char* pcName = va_arg(xCopy, const char*);
-  va_end(xCopy);
-  const std::string sFault = testfw::log_name_fault(pcFormat, pcName);
+void check_name(const char* pcText) {
+  const std::string sFault = testfw::log_name_fault(pcText);
   if (sFault.empty()) {
     return;
   }
@@ -107,11 +103,15 @@ void journal_line(int nPriority, const char* pcText) {
 
 // The test programs take syslog's place, so that what the library sends
 // there can be read back.
-extern "C" __attribute__((format(printf, 2, 0))) void vsyslog(int nPriority, const char* pcFormat,
-                                                              va_list xArgs) {
-  check_name(pcFormat, xArgs);
+extern "C" __attribute__((format(printf, 2, 3))) void syslog(int nPriority, const char* pcFormat,
+                                                             ...) {
+  va_list xArgs;
+  va_start(xArgs, pcFormat);
   char* pcText = nullptr;
-  if (vasprintf(&pcText, pcFormat, xArgs) >= 0) {
+  const int nLen = vasprintf(&pcText, pcFormat, xArgs);
+  va_end(xArgs);
+  if (nLen >= 0) {
+    check_name(pcText);
     testfw::syslog_entries().push_back({nPriority, pcText});
     journal_line(nPriority, pcText);
     free(pcText);

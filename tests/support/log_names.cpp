@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "support/log_names.h"
 
+#include <ctype.h>
 #include <string.h>
 
 #include <algorithm>
@@ -93,46 +94,76 @@ constexpr Message kMessages[] = {
 // never logs: the gate is tested apart from what the library says.
 constexpr Message kTestMessages[] = {{"log_test", "LOG TEST >> %s\n"}};
 
-constexpr std::string_view kPrefix = "libtervane{%s, %d}:";
-
-// "%.255s" and the like read as "%s".
-std::string plain(std::string_view svFormat) {
-  std::string sOut;
-  for (size_t i = 0; i < svFormat.size(); ++i) {
-    sOut += svFormat[i];
-    if (svFormat[i] == '%' && i + 1 < svFormat.size() && svFormat[i + 1] == '.') {
-      size_t unEnd = i + 2;
-      while (unEnd < svFormat.size() && svFormat[unEnd] >= '0' && svFormat[unEnd] <= '9') {
-        ++unEnd;
-      }
-      if (unEnd < svFormat.size() && svFormat[unEnd] == 's') {
-        i = unEnd - 1;
+// Whether svText is what printf makes of svFormat: "%s" and "%.255s" any
+// text, "%d" a signed number, "%u" an unsigned one, "%%" a percent sign.
+bool format_matches(std::string_view svFormat, std::string_view svText) {
+  if (svFormat.empty()) {
+    return svText.empty();
+  }
+  if (svFormat[0] != '%' || svFormat.starts_with("%%")) {
+    const size_t unLen = svFormat[0] == '%' ? 2 : 1;
+    return !svText.empty() && svText[0] == svFormat[0] &&
+           format_matches(svFormat.substr(unLen), svText.substr(1));
+  }
+  size_t unAt = 1;
+  while (unAt < svFormat.size() &&
+         (svFormat[unAt] == '.' || isdigit(static_cast<unsigned char>(svFormat[unAt])) != 0)) {
+    ++unAt;
+  }
+  if (unAt >= svFormat.size()) {
+    return false;
+  }
+  const char cConversion = svFormat[unAt];
+  const std::string_view svRest = svFormat.substr(unAt + 1);
+  if (cConversion == 's') {
+    for (size_t unLen = 0; unLen <= svText.size(); ++unLen) {
+      if (format_matches(svRest, svText.substr(unLen))) {
+        return true;
       }
     }
+    return false;
   }
-  return sOut;
+  if (cConversion != 'd' && cConversion != 'u') {
+    return false;
+  }
+  size_t unDigits = cConversion == 'd' && svText.starts_with('-') ? 1 : 0;
+  const size_t unFirst = unDigits;
+  while (unDigits < svText.size() && isdigit(static_cast<unsigned char>(svText[unDigits])) != 0) {
+    ++unDigits;
+  }
+  for (size_t unLen = unDigits; unLen > unFirst; --unLen) {
+    if (format_matches(svRest, svText.substr(unLen))) {
+      return true;
+    }
+  }
+  return false;
 }
+
+constexpr std::string_view kPrefix = "libtervane{";
 
 }  // namespace
 
 bool logs_under(const char* pcText, const char* pcName) {
-  const std::string sText = plain(pcText);
   const auto matches = [&](const Message& xMessage) {
-    return xMessage.svText == sText && strcmp(xMessage.pcName, pcName) == 0;
+    return strcmp(xMessage.pcName, pcName) == 0 && format_matches(xMessage.svText, pcText);
   };
   return std::ranges::any_of(kMessages, matches) || std::ranges::any_of(kTestMessages, matches);
 }
 
-std::string log_name_fault(const char* pcFormat, const char* pcName) {
-  const std::string_view svFormat(pcFormat);
-  if (!svFormat.starts_with(kPrefix)) {
-    return "no prefix: " + std::string(svFormat);
+std::string log_name_fault(const char* pcLine) {
+  const std::string_view svLine(pcLine);
+  const size_t unComma = svLine.find(", ");
+  const size_t unEnd = svLine.find("}:");
+  if (!svLine.starts_with(kPrefix) || unComma == std::string_view::npos ||
+      unEnd == std::string_view::npos || unComma > unEnd) {
+    return "no prefix: " + std::string(svLine);
   }
-  const std::string sText(svFormat.substr(kPrefix.size()));
-  if (logs_under(sText.c_str(), pcName)) {
+  const std::string sName(svLine.substr(kPrefix.size(), unComma - kPrefix.size()));
+  const std::string sText(svLine.substr(unEnd + 2));
+  if (logs_under(sText.c_str(), sName.c_str())) {
     return {};
   }
-  return "\"" + sText + "\" logged under " + pcName;
+  return "\"" + sText + "\" logged under " + sName;
 }
 
 }  // namespace testfw

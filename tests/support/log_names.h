@@ -9,14 +9,13 @@
 
 namespace testfw {
 
-// True when pcName is a function that logs the message whose format, after
-// the "libtervane{%s, %d}:" prefix, is pcText. A bounded "%.255s" counts
-// as "%s".
+// True when pcName is a function that logs a message of which pcText, the
+// line after its "libtervane{NAME, LINE}:" prefix, is what printf made.
 bool logs_under(const char* pcText, const char* pcName);
 
-// Checks one format as the library passes it to syslog, with the function
-// name it carries; returns what is wrong, empty when nothing is.
-std::string log_name_fault(const char* pcFormat, const char* pcName);
+// Checks one line as the library hands it to syslog; returns what is wrong,
+// empty when nothing is.
+std::string log_name_fault(const char* pcLine);
 
 }  // namespace testfw
 

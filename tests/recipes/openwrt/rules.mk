@@ -24,3 +24,5 @@ INSTALL_DATA := install -m0644
 INSTALL_BIN := install -m0755
 CP := cp -fpR
 LN := ln -sf
+# CONFIG_PKG_BUILD_JOBS: one compile job per core unless told.
+PKG_JOBS ?= -j$(shell nproc)

@@ -28,11 +28,11 @@ define Build/Configure/Default
 endef
 
 define Build/Compile/Default
-	$(NINJA) -C $(CMAKE_BINARY_DIR)
+	$(NINJA) -C $(CMAKE_BINARY_DIR) $(PKG_JOBS)
 endef
 
 define Build/Install/Default
-	DESTDIR="$(PKG_INSTALL_DIR)" $(NINJA) -C $(CMAKE_BINARY_DIR) install
+	DESTDIR="$(PKG_INSTALL_DIR)" $(NINJA) -C $(CMAKE_BINARY_DIR) $(PKG_JOBS) install
 endef
 
 define Build/InstallDev/cmake
