@@ -10,6 +10,7 @@ suite: killed, survived or not built.
   python3 scripts/mutate.py one KEY              one mutant, with the suite's output
   python3 scripts/mutate.py keys FILE            the mutants whose keys FILE lists
                                                  (bare, or a listing's lines)
+  python3 scripts/mutate.py prepare              the workers' builds, ahead of a run
 
 A survivor fails the run unless tests/mutation/equivalent.txt lists its key
 with the reason it cannot change behaviour.
@@ -379,11 +380,29 @@ class Worker:
                 f.write("\n".join(lines))
 
 
+def workers_for(jobs, cores):
+    """The workers' trees and builds; their compilers together are no more
+    than the cores."""
+    nproc = os.cpu_count() or 2
+    test_jobs = max(2, min(8, 2 * nproc // jobs))
+    return [Worker(i, test_jobs, max(1, cores // jobs)) for i in range(jobs)]
+
+
+def prepare_only(jobs):
+    """Builds the workers' trees ahead of a run, on TERVANE_JOBS cores (or
+    every core), so that the run starts with its suite check."""
+    cores = int(os.environ.get("TERVANE_JOBS") or os.cpu_count() or 2)
+    workers = workers_for(jobs, cores)
+    workers[0].prepare(cores)
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        list(pool.map(Worker.prepare, workers[1:]))
+    print("mutate: %d workers prepared on %d cores" % (jobs, cores))
+
+
 def run(selected, jobs, seconds=None, verbose=False):
     nproc = os.cpu_count() or 2
     jobs = jobs or max(1, nproc // 2)
-    test_jobs = max(2, min(8, 2 * nproc // jobs))
-    workers = [Worker(i, test_jobs, max(1, nproc // jobs)) for i in range(jobs)]
+    workers = workers_for(jobs, nproc)
     print("mutate: %d mutants, %d workers" % (len(selected), jobs), flush=True)
     # The first worker on every core; the others then take its objects from
     # the shared cache, their cores shared.
@@ -475,7 +494,7 @@ def report(all_mutants, verdicts, seconds, equivalent):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("verb", choices=["list", "run", "sample", "one", "keys"])
+    parser.add_argument("verb", choices=["list", "run", "sample", "one", "keys", "prepare"])
     parser.add_argument("key", nargs="?")
     parser.add_argument("--jobs", type=int, default=0)
     parser.add_argument("--seconds", type=float, default=120)
@@ -492,6 +511,9 @@ def main():
     if args.verb == "list":
         for m in all_mutants:
             print(m.key)
+        return 0
+    if args.verb == "prepare":
+        prepare_only(args.jobs or max(1, (os.cpu_count() or 2) // 2))
         return 0
     equivalent = equivalent_keys()
     if args.verb == "one":

@@ -53,8 +53,10 @@ side_by_side_wait() {
 kit_steps() {  # script and its arguments, as one word each
   local failed=()
   for step in "$@"; do
+    local run=bash
+    case $step in *.py*) run=python3 ;; esac
     # shellcheck disable=SC2086
-    timed "$step" bash scripts/$step || failed+=("$step")
+    timed "$step" "$run" scripts/$step || failed+=("$step")
   done
   for step in "${failed[@]}"; do echo "== FAILED: a check of the kit: $step"; done
   [ "${#failed[@]}" -eq 0 ]

@@ -36,7 +36,8 @@ presets=(debug release "${TERVANE_CROSS_PRESETS[@]}" asan)
 half=$(( $(nproc) / 2 > 1 ? $(nproc) / 2 : 1 ))
 timed "build debug" bash -c "cmake --preset debug >/dev/null && cmake --build --preset debug"
 side_by_side "lint|TERVANE_JOBS=$half bash scripts/lint.sh"
-for preset in "${presets[@]:1}"; do
+# The fuzzers too, so that their minute later starts at once.
+for preset in "${presets[@]:1}" fuzz; do
   timed "build $preset" bash -c "cmake --preset $preset >/dev/null &&
     CMAKE_BUILD_PARALLEL_LEVEL=$half cmake --build --preset $preset"
 done
@@ -73,7 +74,7 @@ done
 kit="export CMAKE_BUILD_PARALLEL_LEVEL=$half TERVANE_JOBS=$half; . scripts/steps.sh; kit_steps"
 side_by_side "${suites[@]}" \
   "kit-1|$kit kit_check.sh musl.sh abi.sh 'install_check.sh release mips' footprint.sh" \
-  "kit-2|$kit firmware.sh recipes.sh matrix.sh"
+  "kit-2|$kit firmware.sh recipes.sh matrix.sh 'mutate.py prepare'"
 timed "suites and kit" side_by_side_wait
 
 timed fuzz bash scripts/fuzz.sh 60

@@ -66,7 +66,8 @@ int32_t stop(int32_t nRunning) {
     nRunning = tervane::sys::find_own_process(tervane::kDaemonName);
   }
   deliver(SIGINT);
-  if (nRunning == 0 || tervane::wait_until([&] { return is_gone(nRunning); }, kDaemonWaitMs)) {
+  // None found (0) is gone at the first look.
+  if (tervane::wait_until([&] { return is_gone(nRunning); }, kDaemonWaitMs)) {
     tervane::daemon_stopped();
     return 0;
   }
