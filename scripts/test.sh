@@ -73,8 +73,8 @@ done
 # after another on half the cores.
 kit="export CMAKE_BUILD_PARALLEL_LEVEL=$half TERVANE_JOBS=$half; . scripts/steps.sh; kit_steps"
 side_by_side "${suites[@]}" \
-  "kit-1|$kit kit_check.sh musl.sh abi.sh 'install_check.sh release mips' footprint.sh" \
-  "kit-2|$kit firmware.sh recipes.sh matrix.sh 'mutate.py prepare'"
+  "kit-1|$kit kit_check.sh matrix.sh musl.sh abi.sh 'install_check.sh release mips' footprint.sh" \
+  "kit-2|$kit firmware.sh recipes.sh 'mutate.py prepare'"
 timed "suites and kit" side_by_side_wait
 
 timed fuzz bash scripts/fuzz.sh 60
