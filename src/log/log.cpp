@@ -69,14 +69,15 @@ void log_write(uint16_t unLevel, const char* pcName, int nLine, const char* pcFm
   if (pxStyle == nullptr) {
     return;
   }
+  // The names are the library's own, under 32 characters; the precision
+  // keeps the prefix under 90 whatever a name is, so the message has room.
+  static_assert(kLogLineSize > 90);
   char sLine[kLogLineSize];
-  const int nPrefix = snprintf(sLine, sizeof(sLine), "libtervane{%s, %d}:", pcName, nLine);
-  if (nPrefix < 0 || static_cast<size_t>(nPrefix) >= sizeof(sLine)) {
-    return;
-  }
+  const auto unPrefix =
+      static_cast<size_t>(snprintf(sLine, sizeof(sLine), "libtervane{%.64s, %d}:", pcName, nLine));
   va_list xArgs;
   va_start(xArgs, pcFmt);
-  (void)vsnprintf(sLine + nPrefix, sizeof(sLine) - static_cast<size_t>(nPrefix), pcFmt, xArgs);
+  (void)vsnprintf(sLine + unPrefix, sizeof(sLine) - unPrefix, pcFmt, xArgs);
   va_end(xArgs);
   if ((unlibtervaneLogType & TERVANE_SINK_SYSLOG) != 0) {
     syslog(unLevel, "%s", sLine);
