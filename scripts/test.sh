@@ -21,7 +21,8 @@ cd "$(dirname "$0")/.."
 # Everything at once, before any step runs beside another.
 tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_CROSS_PACKAGES[@]}" \
   clang-format-14 clang-tidy-14 valgrind clang-14 libclang-rt-14-dev pkgconf \
-  g++-11 g++-12 clang-13 clang-15 clang-16 python3 reuse abigail-tools musl-tools musl-dev
+  g++-11 g++-12 clang-13 clang-15 clang-16 python3 reuse abigail-tools musl-tools musl-dev \
+  git make rsync
 
 logs=build/test-logs
 rm -rf "$logs"
