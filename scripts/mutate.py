@@ -320,13 +320,14 @@ class Worker:
     def check_suite(self):
         """A suite that fails unmutated would call every mutant killed. The
         trees and their builds are alike: the first worker's run speaks for
-        all (and records the tests' times that order the others')."""
-        r = self.suite()
+        all (and records the tests' times that order the others'). Nothing
+        else runs yet, so its tests take every core."""
+        r = self.ctest(jobs=os.cpu_count() or 2)
         if r.returncode != 0:
             sys.exit("the unmutated tree fails its suite:\n" + r.stdout[-3000:])
 
-    def ctest(self, *selection):
-        return subprocess.run(["ctest", "--test-dir", self.build, "-j", str(self.test_jobs),
+    def ctest(self, *selection, jobs=None):
+        return subprocess.run(["ctest", "--test-dir", self.build, "-j", str(jobs or self.test_jobs),
                                "--timeout", str(SUITE_TIMEOUT_S), "--stop-on-failure",
                                "--output-on-failure", *selection],
                               capture_output=True, encoding="utf-8", errors="replace")

@@ -12,9 +12,9 @@
 #
 # Builds run one after another, each on every core (the lint's half
 # beside them), so that no more compilers run than there are cores. The
-# suites, which spend their time waiting on daemons, then run side by side
-# with the kit's checks in two lanes of half the cores each. Each step's
-# output is in build/test-logs/.
+# suites and the fuzzers, which spend their time waiting on daemons, then
+# run side by side with the kit's checks in two lanes of half the cores
+# each. Each step's output is in build/test-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -71,13 +71,14 @@ for program in tervane_tests tervane_loaded_tests; do
   done
 done
 # The kit's checks in two lanes beside the suites, each lane's steps one
-# after another on half the cores.
+# after another on half the cores; the fuzz minute beside them too (its
+# request fuzzer, like the suites, mostly waits on daemons).
 kit="export CMAKE_BUILD_PARALLEL_LEVEL=$half TERVANE_JOBS=$half; . scripts/steps.sh; kit_steps"
 side_by_side "${suites[@]}" \
   "kit-1|$kit kit_check.sh matrix.sh musl.sh abi.sh 'install_check.sh release mips' footprint.sh" \
-  "kit-2|$kit firmware.sh recipes.sh 'mutate.py prepare'"
-timed "suites and kit" side_by_side_wait
+  "kit-2|$kit firmware.sh recipes.sh 'mutate.py prepare'" \
+  "fuzz|bash scripts/fuzz.sh 60"
+timed "suites, kit and fuzz" side_by_side_wait
 
-timed fuzz bash scripts/fuzz.sh 60
 timed mutants python3 scripts/mutate.py sample --seconds 120
 echo "== the test command passed in $((SECONDS - began)) s"
