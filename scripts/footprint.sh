@@ -6,7 +6,7 @@
 # of each operation. Fails on an unexpected export or NEEDED entry, on heap
 # use by the library itself, on an operation outgrowing 16 KiB of stack, or
 # when the MIPS library's stripped size (the MinSizeRel build a firmware
-# ships) passes 32 KiB.
+# ships) passes 30 KiB. "footprint.sh PRESET..." reports those presets alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -14,9 +14,11 @@ tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_CROSS_PACKAGES[@]}"
 
 status=0
 sizes=()
-for preset in release "${TERVANE_CROSS_PRESETS[@]}"; do
+presets=("$@")
+[ "${#presets[@]}" -gt 0 ] || presets=(release "${TERVANE_CROSS_PRESETS[@]}")
+for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target tervane tervane-footprint >/dev/null
   if [ "$preset" = release ]; then
     tools=
     run=()
@@ -36,8 +38,8 @@ for preset in release "${TERVANE_CROSS_PRESETS[@]}"; do
   echo "exports: $("${tools}nm" -D --defined-only --format=posix "$lib" | cut -d' ' -f1 | tr '\n' ' ')"
   cmake -DLIBRARY="$lib" -DREADELF="${tools}readelf" -DNM="${tools}nm" \
     -P cmake/check_library_face.cmake >/dev/null || status=1
-  if [ "$preset" = mips ] && [ "$size" -gt 32768 ]; then
-    echo "FAIL: the MIPS library's stripped size passes 32 KiB"
+  if [ "$preset" = mips ] && [ "$size" -gt 30720 ]; then
+    echo "FAIL: the MIPS library's stripped size passes 30 KiB"
     status=1
   fi
   "${run[@]}" "build/$preset/tests/tervane-footprint" || status=1

@@ -143,6 +143,11 @@ break_debug_map_by_flags() {
   edit cmake/flags.cmake '"-f(file|${kind})-prefix-map="' '"-f(file|debug|macro)-prefix-map="'
   bash scripts/recipes.sh openwrt
 }
+break_grown_library() {
+  # A settings table whose keys take a hundred bytes more each.
+  edit src/config/settings.h 'using Key = InlineText<41>;' 'using Key = InlineText<141>;'
+  bash scripts/footprint.sh mips
+}
 break_kit_step() {
   edit scripts/footprint.sh 'set -euo pipefail
 ' 'set -euo pipefail
@@ -171,6 +176,7 @@ cases=(
   "recipe_old_gcc|a GCC 10 toolchain is offered libtervane"
   "recipe_no_rdepends|needs libhelp.so, which no package in the image has"
   "debug_map_by_flags|openwrt: the unstripped library names the build folder"
+  "grown_library|FAIL: the MIPS library's stripped size passes 30 KiB"
   "kit_step|== FAILED: a check of the kit: footprint.sh"
 )
 [ "$#" -eq 0 ] || mapfile -t cases < <(for want in "$@"; do printf '%s\n' "${cases[@]}" | grep "^$want|"; done)

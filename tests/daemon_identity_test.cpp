@@ -85,6 +85,29 @@ class DaemonIdentityTest : public testfw::SandboxTest {
     anChildren_.push_back(nChild);
     return nChild;
   }
+  // The same, under the pid nPid once it is free. Another process of the
+  // sandbox (a shell a test spawned, say) may fork between the write to
+  // ns_last_pid and ours: then ours is ended and the pid asked for again.
+  template <typename Fn>
+  pid_t child_at(pid_t nPid, Fn fnBody) {
+    const std::string sProc = "/proc/" + std::to_string(nPid);
+    const std::string sLast = std::to_string(nPid - 1);
+    pid_t nChild = 0;
+    for (int nTry = 0; nTry < 10 && nChild != nPid; ++nTry) {
+      if (nChild != 0) {
+        kill(nChild, SIGKILL);
+        waitpid(nChild, nullptr, 0);
+        anChildren_.pop_back();
+      }
+      EXPECT_TRUE(testfw::wait_for([&] { return !testfw::file_exists(sProc.c_str()); }));
+      const int nLast = open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+      EXPECT_GE(nLast, 0);
+      EXPECT_EQ(write(nLast, sLast.data(), sLast.size()), static_cast<ssize_t>(sLast.size()));
+      close(nLast);
+      nChild = child(fnBody);
+    }
+    return nChild;
+  }
   // A request of one operation that carries nothing: initialise, uninitialise.
   static void send(uint32_t unOps) {
     SlRequest xReq = {};
@@ -483,12 +506,7 @@ TEST_F(DaemonIdentityTest, APidOnceAskedToLeaveIsNotHeldAgainstItsNextHolder) {
   ASSERT_EQ(daemon_pids(), "");
 
   // The old pid, given to a daemon started beside the library.
-  const int nLast = open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(nLast, 0);
-  const std::string sLast = std::to_string(nOld - 1);
-  ASSERT_EQ(write(nLast, sLast.data(), sLast.size()), static_cast<ssize_t>(sLast.size()));
-  close(nLast);
-  const pid_t nHolder = child([] {
+  const pid_t nHolder = child_at(nOld, [] {
     execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
           static_cast<char*>(nullptr));
   });
@@ -626,15 +644,8 @@ TEST_F(DaemonIdentityTest, AStoppedDaemonsPidIsNotHeldForItsNextHolder) {
     const McastConfig xOff = {};
     signal_daemon(SIGINT, &xOff);
     ASSERT_EQ(daemon_pids(), "");
-    // Its pid is free once the sandbox's init has reaped it.
-    ASSERT_TRUE(testfw::wait_for(
-        [&] { return !testfw::file_exists(("/proc/" + std::to_string(nOld)).c_str()); }));
-    const int nLast = open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(nLast, 0);
-    const std::string sLast = std::to_string(nOld - 1);
-    ASSERT_EQ(write(nLast, sLast.data(), sLast.size()), static_cast<ssize_t>(sLast.size()));
-    close(nLast);
-    const pid_t nHolder = child([] {
+    // Its pid, once the sandbox's init has reaped it.
+    const pid_t nHolder = child_at(nOld, [] {
       signal(SIGHUP, SIG_IGN);
       signal(SIGINT, SIG_IGN);
       prctl(PR_SET_NAME, "mcastd");

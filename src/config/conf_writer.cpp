@@ -27,7 +27,7 @@ constexpr size_t kIntDigits = 11;  // "-2147483648"
 constexpr size_t longest_file() {
   size_t unSize = 0;
   for (const Setting& xRow : kSettings) {
-    unSize += xRow.svKey.size() + 4;  // ="", line end
+    unSize += xRow.xKey.view().size() + 4;  // ="", line end
     unSize += xRow.pText != nullptr ? TERVANE_SETTING_SIZE - 1 : kIntDigits;
   }
   return unSize;
@@ -86,7 +86,7 @@ std::string_view file_value(const char (&sField)[TERVANE_SETTING_SIZE]) {
 
 void format_file(const McastConfig& xCfg, Writer<kFileBuffer>& xOut) {
   for (const Setting& xRow : kSettings) {
-    xOut.put(xRow.svKey);
+    xOut.put(xRow.xKey.view());
     xOut.put("=\"");
     if (xRow.pText != nullptr) {
       xOut.put(file_value(xCfg.*(xRow.pText)));

@@ -14,6 +14,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/inline_text.h"
 #include "base/lookup.h"
 #include "tervane/mcast_config.h"
 
@@ -55,11 +56,13 @@ enum SettingId : int16_t {
 };
 
 struct Setting {
+  // The longest key: mcast_igmp_last_mem_query_interval_status.
+  using Key = InlineText<41>;
   using Text = char (McastConfig::*)[TERVANE_SETTING_SIZE];
   using Number = int32_t McastConfig::*;
 
   int16_t nId;
-  std::string_view svKey;
+  Key xKey;
   Text pText;      // a text field, or null
   Text pAlso;      // a second text field the identifier also fills, or null
   Number pNumber;  // an integer field, or null
@@ -67,12 +70,12 @@ struct Setting {
 
 namespace settings_rows {
 using C = McastConfig;
-constexpr Setting text(int16_t nId, std::string_view svKey, Setting::Text pField,
+constexpr Setting text(int16_t nId, Setting::Key xKey, Setting::Text pField,
                        Setting::Text pAlso = nullptr) {
-  return {nId, svKey, pField, pAlso, nullptr};
+  return {nId, xKey, pField, pAlso, nullptr};
 }
-constexpr Setting number(int16_t nId, std::string_view svKey, Setting::Number pField) {
-  return {nId, svKey, nullptr, nullptr, pField};
+constexpr Setting number(int16_t nId, Setting::Key xKey, Setting::Number pField) {
+  return {nId, xKey, nullptr, nullptr, pField};
 }
 }  // namespace settings_rows
 
@@ -177,7 +180,7 @@ constexpr bool fields_distinct() {
 
 static_assert(kSettings.size() == 28, "the daemon expects 28 lines");
 static_assert(unique_by(kSettings, &Setting::nId), "one row per identifier");
-static_assert(unique_by(kSettings, &Setting::svKey), "one row per key");
+static_assert(unique_by(kSettings, &Setting::xKey), "one row per key");
 static_assert(settings_checks::one_field_each(), "a row holds a text or a number");
 static_assert(settings_checks::fields_distinct(), "each field has one row");
 static_assert(settings_checks::field_bytes() == sizeof(McastConfig), "every field has a row");

@@ -27,19 +27,26 @@
 
 namespace {
 
+// Why a ranged value is refused, each in the framework's words.
+enum class Refusal : uint8_t { QueryResponse, LastMemberInterval, LastMemberCount };
+// The protocol whose object echoes a snooping switch.
+enum class Protocol : uint8_t { Igmp, Mld };
+
 // Identifiers whose handling goes beyond storing the value in its field,
-// each with what its handling reads and nothing more.
+// each with what its handling reads and nothing more. A rule names its
+// texts instead of pointing to them: a table without pointers needs no
+// relocation when the library is loaded, and stays read-only.
 struct Text {};      // a text that must not break the daemon's file
 struct Upstream {};  // the upstream WAN list: a text, rebuilt, echoed back
 struct Ranged {      // an integer within [nMin, nMax]
   int32_t nMin;
   int32_t nMax;
-  const char* pcMessage;  // why a value is refused
+  Refusal eWhy;
 };
 struct Snooping {  // IGMP and MLD snooping are switched together
   int32_t McastConfig::*pOwn;
   int32_t McastConfig::*pPair;
-  const char* pcPairObject;  // the object that echoes the pair
+  Protocol ePair;  // the pair's protocol, whose object echoes it
 };
 struct GeneralQuery {};  // asks the daemon for a general query and ends the request
 
@@ -49,31 +56,47 @@ struct ModifyRule {
 };
 
 constexpr const char* kBadText = "Invalid character in value !!";
+
 // Spelt as the framework has always shown it (see the settings table).
-constexpr const char* kRespRange = "Query Responce interval is out of range !!";
-constexpr const char* kIntervalRange = "Last Membership Query Interval is out of range !!";
-constexpr const char* kCountRange = "Last Membership Query Count is out of range !!";
+const char* refusal_text(Refusal eWhy) {
+  switch (eWhy) {
+    case Refusal::QueryResponse:
+      return "Query Responce interval is out of range !!";
+    case Refusal::LastMemberInterval:
+      return "Last Membership Query Interval is out of range !!";
+    case Refusal::LastMemberCount:
+      break;
+  }
+  return "Last Membership Query Count is out of range !!";
+}
+
+const char* object_of(Protocol eProtocol) {
+  return eProtocol == Protocol::Mld ? tervane::kMldObject : tervane::kIgmpObject;
+}
 
 using namespace tervane;  // the identifiers, beside the settings table
 using C = McastConfig;
+using enum Refusal;
 
-constexpr std::array kRules = {
-    ModifyRule{kGrpEntriesId, Text{}},
-    ModifyRule{kUpstreamId, Text{}},
-    ModifyRule{kUpstreamWanId, Upstream{}},
-    ModifyRule{kDownstreamId, Text{}},
-    ModifyRule{kIgmpQueryRespIntervalId, Ranged{1, 125, kRespRange}},
-    ModifyRule{kIgmpLastMemQueryIntervalId, Ranged{1, 3600, kIntervalRange}},
-    ModifyRule{kIgmpLastMemQueryCountId, Ranged{1, 10, kCountRange}},
-    ModifyRule{kIgmpSnoopingStatusId,
-               Snooping{&C::mcast_igmp_snooping_status, &C::mcast_mld_snooping_status, kMldObject}},
-    ModifyRule{kMldQueryRespIntervalId, Ranged{1, 125, kRespRange}},
-    ModifyRule{kMldLastMemQueryIntervalId, Ranged{1, 3600, kIntervalRange}},
-    ModifyRule{kMldLastMemQueryCountId, Ranged{1, 10, kCountRange}},
-    ModifyRule{kMldSnoopingStatusId, Snooping{&C::mcast_mld_snooping_status,
-                                              &C::mcast_igmp_snooping_status, kIgmpObject}},
-    ModifyRule{kGeneralQueryId, GeneralQuery{}},
-};
+// Its type from std::to_array: GCC 12 puts a std::array whose type is
+// deduced from its rows in writable data.
+constexpr auto kRules = std::to_array<ModifyRule>({
+    {kGrpEntriesId, Text{}},
+    {kUpstreamId, Text{}},
+    {kUpstreamWanId, Upstream{}},
+    {kDownstreamId, Text{}},
+    {kIgmpQueryRespIntervalId, Ranged{1, 125, QueryResponse}},
+    {kIgmpLastMemQueryIntervalId, Ranged{1, 3600, LastMemberInterval}},
+    {kIgmpLastMemQueryCountId, Ranged{1, 10, LastMemberCount}},
+    {kIgmpSnoopingStatusId,
+     Snooping{&C::mcast_igmp_snooping_status, &C::mcast_mld_snooping_status, Protocol::Mld}},
+    {kMldQueryRespIntervalId, Ranged{1, 125, QueryResponse}},
+    {kMldLastMemQueryIntervalId, Ranged{1, 3600, LastMemberInterval}},
+    {kMldLastMemQueryCountId, Ranged{1, 10, LastMemberCount}},
+    {kMldSnoopingStatusId,
+     Snooping{&C::mcast_mld_snooping_status, &C::mcast_igmp_snooping_status, Protocol::Igmp}},
+    {kGeneralQueryId, GeneralQuery{}},
+});
 
 // Every rule but the general query's refines a setting; a snooping rule's
 // own field is its setting's.
@@ -125,7 +148,7 @@ Step switch_snooping(const Walk& xWalk, const Snooping& xSnoop, const ObjList* p
   xWalk.pxCfg->*(xSnoop.pOwn) = nValue;
   xWalk.pxCfg->*(xSnoop.pPair) = nValue;
   ObjList* pxOther =
-      help_addObjList(xWalk.pxReq->pxObjList, xSnoop.pcPairObject, 0, 0, HELP_OBJ_LIST_ARG, 0);
+      help_addObjList(xWalk.pxReq->pxObjList, object_of(xSnoop.ePair), 0, 0, HELP_OBJ_LIST_ARG, 0);
   if (pxOther == nullptr) {
     MCAST_CRITICAL("HELP_OBJECT_SET failed for " FMT_NAME "\n", pxObj->sObjName);
     return Step::AddFailed;
@@ -159,7 +182,7 @@ Step apply_rule(const Walk& xWalk, const ModifyRule& xRule, ObjList* pxObj,
           [&](const Ranged& xRange) {
             const int32_t nValue = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
             if (nValue < xRange.nMin || nValue > xRange.nMax) {
-              return reject(xWalk.pxErr, xRange.pcMessage, pxParam);
+              return reject(xWalk.pxErr, refusal_text(xRange.eWhy), pxParam);
             }
             tervane::store_param(xWalk.pxCfg, xRule.nId, pcValue);
             return Step::Next;
