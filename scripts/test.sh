@@ -37,10 +37,13 @@ presets=(debug release "${TERVANE_CROSS_PRESETS[@]}" asan)
 half=$(( $(nproc) / 2 > 1 ? $(nproc) / 2 : 1 ))
 timed "build debug" bash -c "cmake --preset debug >/dev/null && cmake --build --preset debug"
 side_by_side "lint|TERVANE_JOBS=$half bash scripts/lint.sh"
-# The fuzzers too, so that their minute later starts at once.
+# The fuzzers too, so that their minute later starts at once. A build that
+# starts once the lint has ended takes every core.
 for preset in "${presets[@]:1}" fuzz; do
+  cores=$half
+  ! grep -q '^== lint: .* s, exit' "$logs/lint.log" || cores=$(nproc)
   timed "build $preset" bash -c "cmake --preset $preset >/dev/null &&
-    CMAKE_BUILD_PARALLEL_LEVEL=$half cmake --build --preset $preset"
+    CMAKE_BUILD_PARALLEL_LEVEL=$cores cmake --build --preset $preset"
 done
 timed lint side_by_side_wait
 
