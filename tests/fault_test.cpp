@@ -110,7 +110,8 @@ class FaultTest : public testfw::SandboxTest {
   }
   // Sends xOp with pfnFault armed just around the handler; checks the list
   // and the bystanders, and returns the status.
-  int32_t send(const Operation& xOp, ListAfter eList, const std::function<void()>& fnFault) const {
+  int32_t send(const Operation& xOp, ListAfter eList, const std::function<void()>& fnFault,
+               std::vector<testfw::Object>* paxAfter = nullptr) const {
     std::vector<testfw::Object> axAfter;
     const int32_t nStatus = testfw::send(
         sl_mcast_handler, xOp,
@@ -128,6 +129,9 @@ class FaultTest : public testfw::SandboxTest {
                    are_errors(axAfter, xOp, nStatus, eList == ListAfter::AsSentOrPartialErrors)))
           << "sent " << testfw::describe(xOp.axObjects) << "\nafter " << sAfter;
     }
+    if (paxAfter != nullptr) {
+      *paxAfter = axAfter;
+    }
     EXPECT_EQ(waitpid(nBystander_, nullptr, WNOHANG), 0) << "the bystander was signalled";
     EXPECT_EQ(testfw::policy_of(nBystander_), SCHED_OTHER);
     EXPECT_EQ(testfw::policy_of(0), SCHED_OTHER) << "the calling thread";
@@ -138,10 +142,49 @@ class FaultTest : public testfw::SandboxTest {
   pid_t nBystander_ = -1;
 };
 
-struct AllocationFate {
-  std::set<int32_t> anStatuses;  // what the request may answer when an allocation fails
-  ListAfter eList;
+// What a request answers when one call's allocation fails, by that call
+// (as the stand-in names it: the call, the name it was given, which such
+// call of the request it was): its status, and what its list then holds.
+enum class ListHolds {
+  Sent,          // the objects as sent
+  EchoedBare,    // as sent, and the echoed objects without parameters
+  Errors,        // one error object per object sent, each with the error's parameter
+  ErrorsBare,    // one error object per object sent, none with a parameter
+  ErrorsCopied,  // as many error objects as the copy into the request finished
 };
+struct AllocationFate {
+  int32_t nStatus;
+  ListHolds eList = ListHolds::Sent;
+};
+using FatesByCall = std::map<std::string, AllocationFate>;
+
+bool holds(const std::vector<testfw::Object>& axAfter, const Operation& xOp, int32_t nStatus,
+           ListHolds eList) {
+  auto params_each = [&](size_t unCount) {
+    return are_errors(axAfter, xOp, nStatus, false) &&
+           std::ranges::all_of(axAfter, [&](const testfw::Object& xObj) {
+             return xObj.axParams.size() == unCount;
+           });
+  };
+  std::vector<testfw::Object> axWant = xOp.axObjects;
+  switch (eList) {
+    case ListHolds::Sent:
+      break;
+    case ListHolds::EchoedBare:
+      for (testfw::Object xEcho : xOp.axEchoed) {
+        xEcho.axParams.clear();
+        axWant.push_back(xEcho);
+      }
+      break;
+    case ListHolds::Errors:
+      return params_each(1);
+    case ListHolds::ErrorsBare:
+      return params_each(0);
+    case ListHolds::ErrorsCopied:
+      return are_errors(axAfter, xOp, nStatus, true);
+  }
+  return testfw::describe(axAfter) == testfw::describe(axWant);
+}
 
 // The expectation of each operation, by its name: an operation added to the
 // list without one fails here.
@@ -155,42 +198,90 @@ const T* expectation(const std::map<std::string, T>& xByName, const Operation& x
   return &xAt->second;
 }
 
+// Every allocation of a request failing in turn: the status and the list
+// that the failing call leads to, and nothing leaked. Every call that
+// allocates has its row, and every row is met.
 TEST_F(FaultTest, EveryAllocationFailingInTurn) {
-  const std::map<std::string, AllocationFate> xFates = {
-      {"init", {{-1}, ListAfter::AsSent}},
-      {"get", {{0}, ListAfter::AsSent}},
-      {"modify", {{-251}, ListAfter::AsSentOrErrors}},
-      {"modify rejected", {{-251, -217}, ListAfter::AsSentOrErrors}},
-      {"modify general query", {{-251}, ListAfter::AsSentOrErrors}},
-      {"notify wan removal", {{-1, 0}, ListAfter::AsSent}},
-      {"notify bridge removal", {{-1, 0}, ListAfter::AsSent}},
-      {"notify default wan up", {{-1, 0}, ListAfter::AsSent}},
-      {"notify wan status", {{-1, 0}, ListAfter::AsSent}},
-      {"uninit", {{-1}, ListAfter::AsSent}},
-      // The echo of the other protocol's switch is an added object.
-      {"modify snooping on", {{-251, -212, 0}, ListAfter::AsSentOrErrors}},
-      {"notify default wan change", {{-1, 0}, ListAfter::AsSent}},
+  // The head of a list (HELP_CREATE_OBJ) and the framework's read into it.
+  const std::string sHead = "help_calloc #";
+  const std::string sRead = "the database read #";
+  // A failed database load ends a modify with generic error objects.
+  const FatesByCall xModifyLoad = {{sHead + "1", {-251, ListHolds::ErrorsBare}},
+                                   {sRead + "1", {-251, ListHolds::ErrorsBare}}};
+  auto with = [](FatesByCall xFates, const FatesByCall& xMore) {
+    xFates.insert(xMore.begin(), xMore.end());
+    return xFates;
+  };
+  // A notification without its own list fails; the WAN handlers' failures
+  // are theirs, and the notification still succeeds.
+  const FatesByCall xWanHandlers = {
+      {sHead + "1", {-1}}, {sRead + "1", {0}}, {sHead + "2", {0}}, {sRead + "2", {0}}};
+  // A removal whose object read fails is dropped; one whose load fails
+  // answers the load's -1.
+  const FatesByCall xRemoval = {
+      {sHead + "1", {-1}}, {sRead + "1", {0}}, {sHead + "2", {-1}}, {sRead + "2", {-1}}};
+  const std::map<std::string, FatesByCall> xFates = {
+      {"init", {{sHead + "1", {-1}}, {sRead + "1", {-1}}}},
+      {"get", {}},
+      {"modify", xModifyLoad},
+      // The error response's own failures leave the status the range
+      // test's; its list is the request's until the copy.
+      {"modify rejected",
+       with(xModifyLoad,
+            {{sHead + "2", {-217, ListHolds::Sent}},
+             {"help_addObjList Device.X_VENDOR_COM_Mcast.IGMPParameters #1", {-217}},
+             {"help_addParamList QueryResponseInterval #1", {-217, ListHolds::ErrorsBare}},
+             {"help_copyCompleteObjList #1", {-217, ListHolds::ErrorsCopied}}})},
+      {"modify general query", xModifyLoad},
+      {"notify wan removal", xRemoval},
+      {"notify bridge removal", xRemoval},
+      // The modify handler loads the settings, then the status handler.
+      {"notify default wan up", with(xWanHandlers, {{sHead + "3", {0}}, {sRead + "3", {0}}})},
+      {"notify wan status", xWanHandlers},
+      {"uninit", {}},
+      // The echo of the other protocol's switch: an object that cannot be
+      // added ends the request; a parameter that cannot be added is not
+      // looked at.
+      {"modify snooping on",
+       with(xModifyLoad, {{"help_addObjList Device.X_VENDOR_COM_Mcast.MLDParameters #1", {-212}},
+                          {"help_addParamList SnoopingStatus #1", {0, ListHolds::EchoedBare}}})},
+      {"notify default wan change", xWanHandlers},
   };
   for (const Operation& xOp : testfw::operations()) {
-    const AllocationFate* pxFate = expectation(xFates, xOp);
-    if (pxFate == nullptr) {
+    const FatesByCall* pxFates = expectation(xFates, xOp);
+    if (pxFates == nullptr) {
       continue;
     }
     fresh();
     uint32_t unAllocations = 0;
-    send(xOp, pxFate->eList, [&] { unAllocations = help_test_allocations(); });
+    send(xOp, ListAfter::AsSentOrErrors, [&] { unAllocations = help_test_allocations(); });
     unAllocations = help_test_allocations() - unAllocations;
+    std::set<std::string> asMet;
     for (uint32_t unNth = 1; unNth <= unAllocations; ++unNth) {
       SCOPED_TRACE(testing::Message() << xOp.pcName << ", allocation " << unNth << " of "
                                       << unAllocations << " fails");
       fresh();
       const int32_t nLive = help_test_live();
-      const ListAfter eList = pxFate->eList == ListAfter::AsSentOrErrors
-                                  ? ListAfter::AsSentOrPartialErrors
-                                  : pxFate->eList;
-      const int32_t nStatus = send(xOp, eList, [&] { help_test_fail_allocation(unNth); });
-      EXPECT_TRUE(pxFate->anStatuses.count(nStatus) == 1) << "status " << nStatus;
+      std::vector<testfw::Object> axAfter;
+      const int32_t nStatus = send(
+          xOp, ListAfter::Unchecked, [&] { help_test_fail_allocation(unNth); }, &axAfter);
+      const std::string sCall = help_test_failed_call();
       EXPECT_EQ(help_test_live(), nLive) << "leaked";
+      const auto xAt = pxFates->find(sCall);
+      if (xAt == pxFates->end()) {
+        ADD_FAILURE() << "no fate for a failed allocation of \"" << sCall << "\"";
+        continue;
+      }
+      asMet.insert(sCall);
+      EXPECT_EQ(nStatus, xAt->second.nStatus) << sCall;
+      if (xOp.unOps != SL_OP_NOTIFY) {
+        EXPECT_TRUE(holds(axAfter, xOp, nStatus, xAt->second.eList))
+            << sCall << ": sent " << testfw::describe(xOp.axObjects) << "\nafter "
+            << testfw::describe(axAfter);
+      }
+    }
+    for (const auto& [sCall, xFate] : *pxFates) {
+      EXPECT_EQ(asMet.count(sCall), 1U) << xOp.pcName << ": no allocation of " << sCall;
     }
   }
 }

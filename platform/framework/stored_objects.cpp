@@ -3,6 +3,7 @@
 #include "framework/stored_objects.h"
 
 #include "framework/model.h"
+#include "objlist/help_control.h"
 #include "platform/platform.h"
 
 namespace framework {
@@ -18,7 +19,9 @@ std::vector<Object> default_objects() {
   return axObjects;
 }
 
-int32_t answer_read(const std::vector<Object>& axObjects, ObjList* pxHead) {
+namespace {
+
+int32_t fill(const std::vector<Object>& axObjects, ObjList* pxHead) {
   const bool bSelf = (pxHead->unFlags & TERVANE_OBJ_FLAG_READ_SELF) != 0;
   for (const Object& xObj : axObjects) {
     if (bSelf && xObj.sName != kTop) {
@@ -36,6 +39,16 @@ int32_t answer_read(const std::vector<Object>& axObjects, ObjList* pxHead) {
     }
   }
   return 0;
+}
+
+}  // namespace
+
+// A test that fails an allocation of the read learns that it was the read's.
+int32_t answer_read(const std::vector<Object>& axObjects, ObjList* pxHead) {
+  help_test_serve("the database read");
+  const int32_t nResult = fill(axObjects, pxHead);
+  help_test_serve(nullptr);
+  return nResult;
 }
 
 }  // namespace framework

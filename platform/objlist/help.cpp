@@ -15,6 +15,61 @@ namespace {
 uint32_t g_unAllocations = 0;
 int32_t g_nLive = 0;
 uint32_t g_unFailIn = 0;
+// The call being served ("help_addObjList NAME #2": the second such call
+// since the test armed a failure), and the one whose allocation failed.
+constexpr size_t kCallSize = 320;
+char g_sCall[kCallSize] = "";
+char g_sFailedCall[kCallSize] = "";
+struct CallCount {
+  char sCall[kCallSize];
+  uint32_t unCount;
+};
+CallCount g_axCounts[64];
+size_t g_unCounted = 0;
+
+uint32_t count_call(const char* pcCall) {
+  for (size_t i = 0; i < g_unCounted; ++i) {
+    if (strcmp(g_axCounts[i].sCall, pcCall) == 0) {
+      return ++g_axCounts[i].unCount;
+    }
+  }
+  if (g_unCounted == sizeof(g_axCounts) / sizeof(g_axCounts[0])) {
+    return 0;
+  }
+  CallCount& xNew = g_axCounts[g_unCounted++];
+  snprintf(xNew.sCall, sizeof(xNew.sCall), "%s", pcCall);
+  xNew.unCount = 1;
+  return 1;
+}
+
+void begin_call(const char* pcCall) {
+  const uint32_t unNth = count_call(pcCall);
+  snprintf(g_sCall, sizeof(g_sCall), "%.300s #%u", pcCall, unNth);
+}
+
+// Names the call being served for as long as it runs; a call made inside
+// another (the adds of a copy, or of the framework's read) keeps the outer.
+class Serving {
+ public:
+  Serving(const char* pcCall, const char* pcName) : bOuter_(g_sCall[0] == '\0') {
+    if (bOuter_) {
+      char sCall[kCallSize];
+      snprintf(sCall, sizeof(sCall), "%s%s%.255s", pcCall, pcName != nullptr ? " " : "",
+               pcName != nullptr ? pcName : "");
+      begin_call(sCall);
+    }
+  }
+  ~Serving() {
+    if (bOuter_) {
+      g_sCall[0] = '\0';
+    }
+  }
+  Serving(const Serving&) = delete;
+  Serving& operator=(const Serving&) = delete;
+
+ private:
+  bool bOuter_;
+};
 
 // An object as this library makes it: the shared record, then what only
 // the library keeps.
@@ -51,6 +106,7 @@ void free_params(ObjList* pxObj) {
 void* allocate(size_t unCount, size_t unSize) {
   ++g_unAllocations;
   if (g_unFailIn != 0 && --g_unFailIn == 0) {
+    memcpy(g_sFailedCall, g_sCall, sizeof(g_sFailedCall));
     return nullptr;
   }
   void* pv = calloc(unCount, unSize);
@@ -110,7 +166,21 @@ bool fixed(bool bAsDocumented) {
 }
 
 extern "C" int32_t help_test_misuses(void) { return g_nMisuses; }
-extern "C" void help_test_fail_allocation(uint32_t unNth) { g_unFailIn = unNth; }
+extern "C" void help_test_fail_allocation(uint32_t unNth) {
+  g_unFailIn = unNth;
+  if (unNth != 0) {  // disarming keeps what failed for the test to read
+    g_sFailedCall[0] = '\0';
+    g_unCounted = 0;
+  }
+}
+extern "C" void help_test_serve(const char* pcCall) {
+  if (pcCall == nullptr) {
+    g_sCall[0] = '\0';
+  } else {
+    begin_call(pcCall);
+  }
+}
+extern "C" const char* help_test_failed_call(void) { return g_sFailedCall; }
 extern "C" uint32_t help_test_allocations(void) { return g_unAllocations; }
 extern "C" int32_t help_test_live(void) { return g_nLive; }
 extern "C" uint16_t help_test_obj_id(const ObjList* pxObj) {
@@ -120,6 +190,7 @@ extern "C" uint16_t help_test_obj_id(const ObjList* pxObj) {
 extern "C" void* help_calloc(size_t unCount, size_t unSize, const char* /*pcFile*/,
                              int32_t /*nLine*/) {
   PLATFORM_JOURNAL("help_calloc %zu %zu", unCount, unSize);
+  const Serving xServing("help_calloc", nullptr);
   return allocate(unCount, unSize);
 }
 
@@ -167,6 +238,7 @@ extern "C" ObjList* help_addObjList(ObjList* pxList, const char* pcName, uint16_
   if (pxList == nullptr || !fixed(unArgA == 0 && unArgB == kListArg && unArgC == 0)) {
     return nullptr;
   }
+  const Serving xServing("help_addObjList", pcName);
   return add_obj(pxList, pcName, unId);
 }
 
@@ -179,6 +251,7 @@ extern "C" ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int1
   if (pxObj == nullptr || !fixed(unFlags == 0)) {
     return nullptr;
   }
+  const Serving xServing("help_addParamList", pcName);
   return add_param(pxObj, pcName, nId, pcValue);
 }
 
@@ -248,6 +321,7 @@ extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA, 
   if (pxSource->nErrCode != 0) {
     pxTarget->nErrCode = pxSource->nErrCode;
   }
+  const Serving xServing("help_copyCompleteObjList", nullptr);
   for (ObjList* pxObj = pxSource->pxNext; pxObj != pxSource; pxObj = pxObj->pxNext) {
     const uint16_t unId = reinterpret_cast<const StoredObj*>(pxObj)->unId;
     ObjList* pxCopy = add_obj(pxTarget, pxObj->sObjName, unId);

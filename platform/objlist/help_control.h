@@ -11,6 +11,13 @@
 extern "C" {
 // Makes the unNth allocation from now fail once (1 = the next); 0 disarms.
 void help_test_fail_allocation(uint32_t unNth);
+// The call whose allocation failed since the last arming (disarming keeps it), with the name it
+// was given and which such call it was since then
+// ("help_addObjList Device.X_VENDOR_COM_Mcast #1"), or "".
+const char* help_test_failed_call(void);
+// Names what the caller does, for the allocations of the calls it makes
+// until help_test_serve(NULL): the framework's read names itself so.
+void help_test_serve(const char* pcCall);
 // Allocations made so far, and those not yet freed.
 uint32_t help_test_allocations(void);
 int32_t help_test_live(void);
