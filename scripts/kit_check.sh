@@ -159,7 +159,9 @@ exit 3
   kit_steps footprint.sh
 }
 
+# The longest first, so that it does not run alone at the end.
 cases=(
+  "grown_library|FAIL: the MIPS library's stripped size passes 30 KiB"
   "build_error|broken on purpose"
   "removed_export|Removed function"
   "changed_type|size of symbol changed"
@@ -176,36 +178,55 @@ cases=(
   "recipe_old_gcc|a GCC 10 toolchain is offered libtervane"
   "recipe_no_rdepends|needs libhelp.so, which no package in the image has"
   "debug_map_by_flags|openwrt: the unstripped library names the build folder"
-  "grown_library|FAIL: the MIPS library's stripped size passes 30 KiB"
   "kit_step|== FAILED: a check of the kit: footprint.sh"
 )
 [ "$#" -eq 0 ] || mapfile -t cases < <(for want in "$@"; do printf '%s\n' "${cases[@]}" | grep "^$want|"; done)
 
-status=0
-for entry in "${cases[@]}"; do
-  name=${entry%%|*}
-  message=${entry#*|}
-  tree=$work/$name
+# One case: its verdict in its own file, printed once all have run.
+run_case() {  # name, message
+  local name=$1 message=$2 tree=$work/$1 passed verdict start=$SECONDS
+  rm -f "$tree.verdict"
   copy_tree "$tree"
   if (cd "$tree" && "break_$name") >"$tree.log" 2>&1; then passed=1; else passed=0; fi
   if [ -z "$message" ]; then
     if [ "$passed" -eq 1 ]; then
-      echo "kit check: $name passes, as it must"
+      verdict="kit check: $name passes, as it must"
     else
-      echo "kit check: $name FAILED, but a compatible change must pass:"
-      tail -n 30 "$tree.log"
-      status=1
+      verdict="kit check: $name FAILED, but a compatible change must pass:"
     fi
   elif [ "$passed" -eq 1 ]; then
-    echo "kit check: $name was NOT caught: the check passed"
-    tail -n 30 "$tree.log"
-    status=1
+    verdict="kit check: $name was NOT caught: the check passed"
   elif ! grep -qF -- "$message" "$tree.log"; then
-    echo "kit check: $name failed, but not with \"$message\":"
-    tail -n 30 "$tree.log"
-    status=1
+    verdict="kit check: $name failed, but not with \"$message\":"
   else
-    echo "kit check: $name caught"
+    verdict="kit check: $name caught"
   fi
+  echo "$verdict ($((SECONDS - start)) s)" >"$tree.verdict"
+  case $verdict in *" caught" | *"as it must") return 0 ;; esac
+  tail -n 30 "$tree.log" >>"$tree.verdict"
+  return 1
+}
+
+# Two cases at a time, each on half of this check's share of the cores:
+# most of a case is CMake configuring, on one core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL=$(( jobs / 2 > 1 ? jobs / 2 : 1 ))
+export TERVANE_JOBS=$CMAKE_BUILD_PARALLEL_LEVEL
+status=0
+running=0
+for entry in "${cases[@]}"; do
+  if [ "$running" -eq 2 ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  run_case "${entry%%|*}" "${entry#*|}" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
+for entry in "${cases[@]}"; do
+  cat "$work/${entry%%|*}.verdict" 2>/dev/null || echo "kit check: ${entry%%|*} ended without a verdict"
 done
 exit "$status"
