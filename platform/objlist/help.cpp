@@ -47,29 +47,25 @@ void begin_call(const char* pcCall) {
   snprintf(g_sCall, sizeof(g_sCall), "%.300s #%u", pcCall, unNth);
 }
 
-// Names the call being served for as long as it runs; a call made inside
-// another (the adds of a copy, or of the framework's read) keeps the outer.
-class Serving {
- public:
-  Serving(const char* pcCall, const char* pcName) : bOuter_(g_sCall[0] == '\0') {
-    if (bOuter_) {
-      char sCall[kCallSize];
-      snprintf(sCall, sizeof(sCall), "%s%s%.255s", pcCall, pcName != nullptr ? " " : "",
-               pcName != nullptr ? pcName : "");
-      begin_call(sCall);
-    }
+// Names the call being served, until served(); a call made inside another
+// (the adds of a copy, or of the framework's read) keeps the outer name.
+// Plain calls rather than a guard object: the musl build links this
+// library without the C++ runtime that unwinding a guard needs.
+bool serve(const char* pcCall, const char* pcName) {
+  if (g_sCall[0] != '\0') {
+    return false;
   }
-  ~Serving() {
-    if (bOuter_) {
-      g_sCall[0] = '\0';
-    }
+  char sCall[kCallSize];
+  snprintf(sCall, sizeof(sCall), "%s%s%.255s", pcCall, pcName != nullptr ? " " : "",
+           pcName != nullptr ? pcName : "");
+  begin_call(sCall);
+  return true;
+}
+void served(bool bOuter) {
+  if (bOuter) {
+    g_sCall[0] = '\0';
   }
-  Serving(const Serving&) = delete;
-  Serving& operator=(const Serving&) = delete;
-
- private:
-  bool bOuter_;
-};
+}
 
 // An object as this library makes it: the shared record, then what only
 // the library keeps.
@@ -190,8 +186,10 @@ extern "C" uint16_t help_test_obj_id(const ObjList* pxObj) {
 extern "C" void* help_calloc(size_t unCount, size_t unSize, const char* /*pcFile*/,
                              int32_t /*nLine*/) {
   PLATFORM_JOURNAL("help_calloc %zu %zu", unCount, unSize);
-  const Serving xServing("help_calloc", nullptr);
-  return allocate(unCount, unSize);
+  const bool bOuter = serve("help_calloc", nullptr);
+  void* pv = allocate(unCount, unSize);
+  served(bOuter);
+  return pv;
 }
 
 namespace {
@@ -238,8 +236,10 @@ extern "C" ObjList* help_addObjList(ObjList* pxList, const char* pcName, uint16_
   if (pxList == nullptr || !fixed(unArgA == 0 && unArgB == kListArg && unArgC == 0)) {
     return nullptr;
   }
-  const Serving xServing("help_addObjList", pcName);
-  return add_obj(pxList, pcName, unId);
+  const bool bOuter = serve("help_addObjList", pcName);
+  ObjList* pxObj = add_obj(pxList, pcName, unId);
+  served(bOuter);
+  return pxObj;
 }
 
 extern "C" ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int16_t nId,
@@ -251,8 +251,10 @@ extern "C" ParamList* help_addParamList(ObjList* pxObj, const char* pcName, int1
   if (pxObj == nullptr || !fixed(unFlags == 0)) {
     return nullptr;
   }
-  const Serving xServing("help_addParamList", pcName);
-  return add_param(pxObj, pcName, nId, pcValue);
+  const bool bOuter = serve("help_addParamList", pcName);
+  ParamList* pxParam = add_param(pxObj, pcName, nId, pcValue);
+  served(bOuter);
+  return pxParam;
 }
 
 // A value goes out as the whole field is: a value that fills it arrives
@@ -312,16 +314,9 @@ extern "C" int32_t help_delObj(ObjList* pxList, uint32_t unArgA, uint32_t unMode
   return 0;
 }
 
-extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA, ObjList* pxSource) {
-  PLATFORM_JOURNAL("help_copyCompleteObjList %s %u %s", ref(pxTarget).sText, unArgA,
-                   ref(pxSource).sText);
-  if (pxTarget == nullptr || pxSource == nullptr || !fixed(unArgA == kListArg)) {
-    return -1;
-  }
-  if (pxSource->nErrCode != 0) {
-    pxTarget->nErrCode = pxSource->nErrCode;
-  }
-  const Serving xServing("help_copyCompleteObjList", nullptr);
+namespace {
+
+int32_t copy_objects(ObjList* pxTarget, ObjList* pxSource) {
   for (ObjList* pxObj = pxSource->pxNext; pxObj != pxSource; pxObj = pxObj->pxNext) {
     const uint16_t unId = reinterpret_cast<const StoredObj*>(pxObj)->unId;
     ObjList* pxCopy = add_obj(pxTarget, pxObj->sObjName, unId);
@@ -337,4 +332,21 @@ extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA, 
     }
   }
   return 0;
+}
+
+}  // namespace
+
+extern "C" int32_t help_copyCompleteObjList(ObjList* pxTarget, uint32_t unArgA, ObjList* pxSource) {
+  PLATFORM_JOURNAL("help_copyCompleteObjList %s %u %s", ref(pxTarget).sText, unArgA,
+                   ref(pxSource).sText);
+  if (pxTarget == nullptr || pxSource == nullptr || !fixed(unArgA == kListArg)) {
+    return -1;
+  }
+  if (pxSource->nErrCode != 0) {
+    pxTarget->nErrCode = pxSource->nErrCode;
+  }
+  const bool bOuter = serve("help_copyCompleteObjList", nullptr);
+  const int32_t nResult = copy_objects(pxTarget, pxSource);
+  served(bOuter);
+  return nResult;
 }
