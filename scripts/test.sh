@@ -7,14 +7,15 @@
 # Release test programs whole, shuffled and twice; the suite under valgrind;
 # the install of the Release and MIPS builds; the musl build and its C
 # framework; the ABI against its baselines; the firmware-style build and its
-# consumers; the compiler matrix; the footprint report; a minute of fuzzing;
-# two minutes of mutants.
+# consumers; the compiler matrix; the footprint report; a minute of fuzzing
+# beside the suites; two minutes of mutants.
 #
-# Builds run one after another, each on every core (the lint's half
-# beside them), so that no more compilers run than there are cores. The
-# suites and the fuzzers, which spend their time waiting on daemons, then
-# run side by side with the kit's checks in two lanes of half the cores
-# each. Each step's output is in build/test-logs/.
+# Builds run one after another, each on half the cores while the lint
+# runs on the other half and on every core once it has ended, so that no
+# more compilers run than there are cores. The suites and the fuzzers,
+# which spend their time waiting on daemons, then run side by side with the
+# kit's checks in two lanes of half the cores each. Each step's output is
+# in build/test-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh

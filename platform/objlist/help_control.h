@@ -11,9 +11,10 @@
 extern "C" {
 // Makes the unNth allocation from now fail once (1 = the next); 0 disarms.
 void help_test_fail_allocation(uint32_t unNth);
-// The call whose allocation failed since the last arming (disarming keeps it), with the name it
+// The call whose allocation failed since the last arming, with the name it
 // was given and which such call it was since then
-// ("help_addObjList Device.X_VENDOR_COM_Mcast #1"), or "".
+// ("help_addObjList Device.X_VENDOR_COM_Mcast #1"), or "". Disarming keeps
+// it for the test to read.
 const char* help_test_failed_call(void);
 // Names what the caller does, for the allocations of the calls it makes
 // until help_test_serve(NULL): the framework's read names itself so.
