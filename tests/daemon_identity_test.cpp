@@ -114,14 +114,14 @@ class DaemonIdentityTest : public testfw::SandboxTest {
     xReq.unOps = unOps;
     handle(&xReq);
   }
-  // The one daemon of ours that runs, under SCHED_RR priority 1 with reset
-  // on fork, or 0.
+  // The one daemon that runs, under SCHED_RR priority 1 that what it forks
+  // inherits, or 0.
   static pid_t our_daemon_in_round_robin() {
     const std::vector<pid_t> anOurs = testfw::our_daemons();
     int nPriority = 0;
     bool bResetOnFork = false;
     if (anOurs.size() != 1 || testfw::policy_of(anOurs[0], &nPriority, &bResetOnFork) != SCHED_RR ||
-        nPriority != 1 || !bResetOnFork) {
+        nPriority != 1 || bResetOnFork) {
       return 0;
     }
     return anOurs[0];
@@ -222,8 +222,8 @@ TEST_F(DaemonIdentityTest, AHardLinkAtThePidPathIsRemovedNotWritten) {
       << testfw::syslog_text();
 }
 
-// What the daemon forks runs under the normal policy.
-TEST_F(DaemonIdentityTest, TheDaemonsHelpersAreNotRealTime) {
+// What the daemon forks inherits its class, as the kernel hands it down.
+TEST_F(DaemonIdentityTest, TheDaemonsHelpersInheritItsClass) {
   testfw::set_daemon_knob("fork-on-sighup", "1");
   const McastConfig xCfg = snooping_on();
   signal_daemon(SIGINT, &xCfg);
@@ -238,7 +238,9 @@ TEST_F(DaemonIdentityTest, TheDaemonsHelpersAreNotRealTime) {
   const size_t unLine = sJournal.rfind('\n', sJournal.find(sHelper));
   const pid_t nHelper = atoi(sJournal.c_str() + (unLine == std::string::npos ? 0 : unLine + 1));
   ASSERT_GT(nHelper, 0);
-  EXPECT_EQ(testfw::policy_of(nHelper), SCHED_OTHER);
+  int nPriority = 0;
+  EXPECT_EQ(testfw::policy_of(nHelper, &nPriority), SCHED_RR);
+  EXPECT_EQ(nPriority, 1);
   EXPECT_EQ(our_daemon_in_round_robin(), nDaemon);
 }
 
@@ -291,8 +293,8 @@ TEST_F(DaemonIdentityTest, AKilledDaemonsPidFileGoes) {
   EXPECT_EQ(daemon_pids(), "");
   EXPECT_FALSE(testfw::file_exists(sandbox::kPidPath));
 
-  // Another user's file naming the killed daemon is not the library's to
-  // remove then: it stays until a start clears the path.
+  // Another user's file naming the killed daemon goes too: a daemon that
+  // dropped its user writes its pid file as that user.
   signal_daemon(SIGINT, &xCfg);
   const pid_t nDaemon = our_daemon_in_round_robin();
   ASSERT_NE(nDaemon, 0);
@@ -301,13 +303,13 @@ TEST_F(DaemonIdentityTest, AKilledDaemonsPidFileGoes) {
   ASSERT_EQ(chown(sandbox::kPidPath, kOtherUser, kOtherUser), 0);
   signal_daemon(SIGINT, &xOff);
   EXPECT_EQ(daemon_pids(), "") << "killed";
-  EXPECT_TRUE(testfw::file_exists(sandbox::kPidPath));
+  EXPECT_FALSE(testfw::file_exists(sandbox::kPidPath));
 }
 
 // What the pid file says, read as "%d" reads it, decides alone whether a
-// daemon started beside the library after its one walk is ours: known, it
-// hears SIGHUP; not known, a second one is started and the file goes when
-// it is not ours alone.
+// daemon started beside the library after its one walk is known: known, it
+// hears SIGHUP; not known, a second one is started. Who owns the file is
+// the daemon's business.
 TEST_F(DaemonIdentityTest, ThePidFileIsReadAsPercentDReadsIt) {
   struct Case {
     const char* pcBefore;  // text before the pid
@@ -321,7 +323,7 @@ TEST_F(DaemonIdentityTest, ThePidFileIsReadAsPercentDReadsIt) {
       {"\t", "", false, true},      {"\n\v\f\r", "", false, true}, {"+", "", false, true},
       {"0", "", false, true},       {"", "x", false, true},        {"-", "", false, false},
       {"x", "", false, false},      {"+-", "", false, false},      {"\x01", "", false, false},
-      {"", "\n", true, false},
+      {"", "\n", true, true},
   };
   const McastConfig xCfg = snooping_on();
   for (const Case& xCase : axCases) {
@@ -355,9 +357,10 @@ TEST_F(DaemonIdentityTest, ThePidFileIsReadAsPercentDReadsIt) {
 }
 
 // How often a request walks /proc: once after a load when nothing names a
-// daemon; after a start whose daemon never named itself, at each request
-// until its bound; never once a daemon is named or found, or the bound has
-// passed. Each row sets the scene; the next two requests are counted.
+// daemon, and once after the known daemon went by itself; after a start
+// whose daemon never named itself, at each request until its bound; never
+// once a daemon is named or found, or the bound has passed. Each row sets the scene; the next two
+// requests are counted.
 TEST_F(DaemonIdentityTest, ProcIsWalkedOnlyWhileNoDaemonIsKnown) {
   const McastConfig xOn = snooping_on();
   const McastConfig xOff = {};
@@ -399,6 +402,7 @@ TEST_F(DaemonIdentityTest, ProcIsWalkedOnlyWhileNoDaemonIsKnown) {
          signal_daemon(SIGINT, &xOff);
        },
        0},
+      // A daemon that went by itself may have forked anew: looked for once.
       {"an unnamed start, then a named one killed beside the library",
        [&] {
          unnamed_start();
@@ -406,14 +410,14 @@ TEST_F(DaemonIdentityTest, ProcIsWalkedOnlyWhileNoDaemonIsKnown) {
          ASSERT_NE(our_daemon_in_round_robin(), 0);
          kill_ours();
        },
-       0},
+       1},
       {"a start found by its own look, then killed",
        [&] {
          testfw::set_daemon_knob("pid-delay", "60000");
          signal_daemon(SIGINT, &xOn);
          kill_ours();
        },
-       0},
+       1},
       {"an unnamed start named later by its pid file, then killed",
        [&] {
          unnamed_start();
@@ -421,7 +425,7 @@ TEST_F(DaemonIdentityTest, ProcIsWalkedOnlyWhileNoDaemonIsKnown) {
          signal_daemon(SIGUSR1, nullptr);
          kill_ours();
        },
-       0},
+       1},
   };
   unlibtervaneLogLevel = TERVANE_LOG_ERROR;
   for (const Case& xCase : axCases) {
@@ -451,7 +455,7 @@ TEST_F(DaemonIdentityTest, TheSearchEndsAtItsBound) {
     tervane::forget_daemon();
     (void)tervane::look_for_daemon();  // the walk after a load
     testfw::hold_clock(100000);
-    tervane::daemon_started_unnamed(0);
+    tervane::daemon_started_unnamed({tervane::Look::No, 0, 0, 0, nullptr});
     testfw::hold_clock(100000 + xCase.nAfterMs);
     const int nBefore = testfw::proc_walks();
     (void)tervane::look_for_daemon();
@@ -461,7 +465,7 @@ TEST_F(DaemonIdentityTest, TheSearchEndsAtItsBound) {
 }
 
 // A reload puts a daemon of ours that runs under another class back under
-// SCHED_RR priority 1, reset on fork.
+// SCHED_RR priority 1, which what it forks inherits.
 TEST_F(DaemonIdentityTest, AReloadPutsItsDaemonBackUnderItsClass) {
   struct Case {
     const char* pcWhat;
@@ -472,7 +476,7 @@ TEST_F(DaemonIdentityTest, AReloadPutsItsDaemonBackUnderItsClass) {
       {"the normal policy", SCHED_OTHER, 0},
       {"FIFO at priority 1", SCHED_FIFO, 1},
       {"round robin at priority 2", SCHED_RR | SCHED_RESET_ON_FORK, 2},
-      {"round robin, kept by what it forks", SCHED_RR, 1},
+      {"round robin at priority 1, reset on fork", SCHED_RR | SCHED_RESET_ON_FORK, 1},
   };
   const McastConfig xCfg = snooping_on();
   for (const Case& xCase : axCases) {
@@ -521,15 +525,18 @@ TEST_F(DaemonIdentityTest, APidOnceAskedToLeaveIsNotHeldAgainstItsNextHolder) {
   EXPECT_EQ(daemon_pids(), std::to_string(nOld));
 }
 
-// Out of descriptors, the library finds no daemon and takes no process for
-// one.
-TEST_F(DaemonIdentityTest, NoDescriptorLeftFindsNoDaemon) {
+// Out of descriptors, a look says nothing: neither the walk nor a look at
+// the running daemon answers "gone".
+TEST_F(DaemonIdentityTest, NoDescriptorLeftIsUnknownNotGone) {
   const pid_t nDaemon = testfw::start_daemon();
   ASSERT_GT(nDaemon, 0);
-  ASSERT_EQ(tervane::sys::find_own_process(tervane::kDaemonName), nDaemon);
+  ASSERT_EQ(tervane::find_daemon().nPid, nDaemon);
   testfw::with_no_descriptor_left([&] {
-    EXPECT_EQ(tervane::sys::find_own_process(tervane::kDaemonName), 0);
-    EXPECT_FALSE(tervane::sys::is_own_process(nDaemon, tervane::kDaemonName));
+    const tervane::Look xWalk = tervane::find_daemon();
+    EXPECT_EQ(xWalk.eKind, tervane::Look::Unknown);
+    EXPECT_EQ(xWalk.nError, EMFILE);
+    EXPECT_EQ(tervane::look_at_daemon(nDaemon, 0).eKind, tervane::Look::Unknown);
+    EXPECT_EQ(tervane::pid_file_daemon().eKind, tervane::Look::Unknown);
   });
 }
 
@@ -585,10 +592,11 @@ TEST_F(DaemonIdentityTest, ANameWithLeadingBlanksIsAnotherName) {
 namespace {
 
 // A pid file that group or others may write (a daemon under umask 0 leaves
-// one so) may name any process: the root mcastd it names here, started
-// beside the library after its first look, is neither rescheduled nor
-// killed, and the file goes before the next start.
-TEST_F(DaemonIdentityTest, APidFileOthersCanWriteIsNotOurs) {
+// one so) is the daemon's own business; what it names counts only when it
+// runs the program: a root mcastd of another program that it names here,
+// started beside the library, is neither rescheduled nor killed, and the
+// file stays where the daemon put it.
+TEST_F(DaemonIdentityTest, APidFileOthersCanWriteNamesOnlyTheProgram) {
   const McastConfig xCfg = snooping_on();
   signal_daemon(SIGINT, &xCfg);
   ASSERT_NE(our_daemon_in_round_robin(), 0);
@@ -605,21 +613,13 @@ TEST_F(DaemonIdentityTest, APidFileOthersCanWriteIsNotOurs) {
   }));
   sandbox::write_file(sandbox::kPidPath, std::to_string(nOutside) + "\n");
   ASSERT_EQ(chmod(sandbox::kPidPath, 0666), 0);
-  // Called straight: the outside mcastd counts as a second one of this user.
-  sl_mcastSignalDaemon(SIGHUP, &xCfg);
+  signal_daemon(SIGHUP, &xCfg);
   EXPECT_EQ(testfw::policy_of(nOutside), SCHED_OTHER);
-  sl_mcastSignalDaemon(SIGINT, &xCfg);
+  signal_daemon(SIGINT, &xCfg);
   EXPECT_EQ(waitpid(nOutside, nullptr, WNOHANG), 0) << "killed";
   EXPECT_EQ(testfw::policy_of(nOutside), SCHED_OTHER);
-  EXPECT_NE(testfw::syslog_text().find(
-                "MCAST >> Removed a file others can write at /var/run/mcastd.pid so that mcastd "
-                "can write its pid file\n"),
-            std::string::npos)
-      << testfw::syslog_text();
-  std::vector<pid_t> anNew = testfw::pids_of(daemon_pids());
-  std::erase(anNew, nOutside);
-  ASSERT_EQ(anNew.size(), 1U) << daemon_pids();
-  EXPECT_EQ(testfw::policy_of(anNew[0]), SCHED_RR);
+  EXPECT_EQ(testfw::syslog_text().find("Removed"), std::string::npos) << testfw::syslog_text();
+  EXPECT_NE(our_daemon_in_round_robin(), 0) << daemon_pids();
 }
 
 }  // namespace
@@ -658,12 +658,11 @@ TEST_F(DaemonIdentityTest, AStoppedDaemonsPidIsNotHeldForItsNextHolder) {
       return testfw::file_text(("/proc/" + std::to_string(nHolder) + "/comm").c_str()) ==
              "mcastd\n";
     }));
-    // Called straight: the holder counts as a second mcastd of this user.
-    sl_mcastSignalDaemon(SIGHUP, &xCfg);
+    signal_daemon(SIGHUP, &xCfg);
     EXPECT_EQ(testfw::policy_of(nHolder), SCHED_OTHER) << "taken for the stopped daemon";
     kill(nHolder, SIGKILL);
     waitpid(nHolder, nullptr, 0);
-    sl_mcastSignalDaemon(SIGINT, &xOff);
+    signal_daemon(SIGINT, &xOff);
   }
 }
 

@@ -31,6 +31,7 @@
 #include "support/framework.h"
 #include "support/log_capture.h"
 #include "support/slow_kill.h"
+#include "support/test_clock.h"
 #include "support/walk_count.h"
 #include "tervane/tervane.h"
 
@@ -130,28 +131,27 @@ TEST_F(DaemonTest, ARunningDaemonIsStoppedWhenAllIsOff) {
 // to exit, keep or lose their pid file, or ignore SIGINT. Process control
 // returns as soon as its shell does, so all of it is the library's waiting.
 TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
-  enum class Rr : uint8_t { New, Nobody };
   struct Case {
     const char* pcName;
     int nPidDelayMs;
     int nExitDelayMs;
     const char* pcPidFileAtExit;
     bool bIgnoreSigint;
-    Rr eRr;        // which process ends under SCHED_RR
+    bool bLate;    // the pid file comes after the wait: the daemon is found by its program
     bool bKilled;  // the old daemon outlived SIGINT's wait
     double dMinSeconds;
     double dMaxSeconds;
   };
   const Case axCases[] = {
-      {"plain", 0, 0, "own", false, Rr::New, false, 0, 0.5},
-      {"pid file after 50 ms", 50, 0, "own", false, Rr::New, false, 0.05, 0.55},
-      {"pid file after 300 ms", 300, 0, "own", false, Rr::New, false, 0.3, 0.8},
-      {"exit after 300 ms", 0, 300, "own", false, Rr::New, false, 0.3, 0.8},
-      {"exit after 1500 ms", 0, 1500, "own", false, Rr::New, true, 1.0, 1.5},
-      {"stale pid file kept at exit", 0, 0, "keep", false, Rr::New, false, 0, 0.5},
-      {"pid file always removed", 0, 0, "always", false, Rr::New, false, 0, 0.5},
-      {"SIGINT ignored", 0, 0, "own", true, Rr::New, true, 1.0, 1.5},
-      {"pid file after 1200 ms", 1200, 0, "own", false, Rr::Nobody, false, 1.0, 1.5},
+      {"plain", 0, 0, "own", false, false, false, 0, 0.5},
+      {"pid file after 50 ms", 50, 0, "own", false, false, false, 0.05, 0.55},
+      {"pid file after 300 ms", 300, 0, "own", false, false, false, 0.3, 0.8},
+      {"exit after 300 ms", 0, 300, "own", false, false, false, 0.3, 0.8},
+      {"exit after 1500 ms", 0, 1500, "own", false, false, true, 1.0, 1.5},
+      {"stale pid file kept at exit", 0, 0, "keep", false, false, false, 0, 0.5},
+      {"pid file always removed", 0, 0, "always", false, false, false, 0, 0.5},
+      {"SIGINT ignored", 0, 0, "own", true, false, true, 1.0, 1.5},
+      {"pid file after 1200 ms", 1200, 0, "own", false, true, false, 1.0, 1.5},
   };
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcName);
@@ -171,11 +171,11 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
     const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
     ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
     EXPECT_NE(anPids[0], nOld) << "a new daemon";
-    EXPECT_EQ(testfw::policy_of(anPids[0]) == SCHED_RR, xCase.eRr == Rr::New);
+    EXPECT_EQ(testfw::policy_of(anPids[0]), SCHED_RR);
     const std::string sLog = testfw::syslog_text();
     EXPECT_EQ(
         sLog.find("MCAST >> mcastd did not write its pid file in time\n") != std::string::npos,
-        xCase.eRr == Rr::Nobody)
+        xCase.bLate)
         << sLog;
     EXPECT_EQ(sLog.find("MCAST >> mcastd did not stop on signal 2: killed\n") != std::string::npos,
               xCase.bKilled)
@@ -286,9 +286,10 @@ TEST_F(DaemonTest, FailedSpawnWaitsForNoPidFile) {
   EXPECT_EQ(testfw::syslog_text(), "") << "no pid file was waited for";
 }
 
-// A pid file that no daemon can overwrite: what it names is all the library
-// sees after the start.
-TEST_F(DaemonTest, ForeignPidFilesScheduleNothing) {
+// A pid file that no daemon can overwrite, naming nothing or processes of
+// other programs: none of them is rescheduled, and the new daemon, found by
+// its program once its wait has ended, is.
+TEST_F(DaemonTest, ForeignPidFilesScheduleOnlyTheDaemon) {
   const pid_t nOther = fork();
   if (nOther == 0) {
     execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
@@ -322,7 +323,7 @@ TEST_F(DaemonTest, ForeignPidFilesScheduleNothing) {
     const std::vector<pid_t> anDaemons = testfw::pids_of(daemon_pids());
     EXPECT_EQ(anDaemons.size(), 1U) << daemon_pids();
     for (pid_t nPid : anDaemons) {
-      EXPECT_EQ(testfw::policy_of(nPid), SCHED_OTHER) << "not named in the pid file";
+      EXPECT_EQ(testfw::policy_of(nPid), SCHED_RR) << "found by its program";
     }
   }
   kill(nOther, SIGKILL);
@@ -422,20 +423,19 @@ TEST_F(DaemonTest, LinksAndSocketsAtThePidPathAreRemoved) {
 
 // A process of another user that takes the name mcastd while the library
 // waits for its new daemon, named by a pid file of that user or of the
-// library's own: it never gets SCHED_RR. A pid file of another user that
-// can be removed makes way for the new daemon's own.
-TEST_F(DaemonTest, AnotherUsersPidFileOrDaemonIsNeverTrusted) {
+// library's own: it runs another program and never gets SCHED_RR. The new
+// daemon does, named by its own file or found by its program.
+TEST_F(DaemonTest, AnotherUsersProcessOfAnotherProgramIsNeverTrusted) {
   constexpr uid_t kOtherUser = 4321;
   struct Case {
     const char* pcName;
     uid_t nFileOwner;
     bool bFixed;  // the pid file cannot be replaced
-    bool bOursRoundRobin;
   };
   const Case axCases[] = {
-      {"other user's pid file", kOtherUser, false, true},
-      {"other user's pid file, fixed", kOtherUser, true, false},
-      {"own pid file naming the other user's process, fixed", geteuid(), true, false},
+      {"other user's pid file", kOtherUser, false},
+      {"other user's pid file, fixed", kOtherUser, true},
+      {"own pid file naming the other user's process, fixed", geteuid(), true},
   };
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcName);
@@ -484,7 +484,7 @@ TEST_F(DaemonTest, AnotherUsersPidFileOrDaemonIsNeverTrusted) {
     std::vector<pid_t> anNew = anOurs;
     std::erase(anNew, nFake);
     ASSERT_EQ(anNew.size(), 1U) << daemon_pids();
-    EXPECT_EQ(testfw::policy_of(anNew[0]) == SCHED_RR, xCase.bOursRoundRobin);
+    EXPECT_EQ(testfw::policy_of(anNew[0]), SCHED_RR) << "the daemon, by its program";
     kill(nFake, SIGKILL);
     waitpid(nFake, nullptr, 0);
   }
@@ -558,23 +558,38 @@ TEST_F(DaemonTest, ASlowDeathNeverLeavesTwoDaemons) {
 }
 
 // One the kernel never ends within the bound (stuck in it): one ERROR line
-// and no second daemon; the next request tries again and then starts one.
+// and no second daemon. While it stays stuck, later requests neither wait on
+// it nor log again, and start none; once the kernel has ended it, the next
+// request starts one.
 TEST_F(DaemonTest, ADaemonStuckInTheKernelIsNotJoinedByASecond) {
   testfw::set_daemon_knob("ignore-sigint", "1");
   const pid_t nOld = testfw::start_daemon();
   ASSERT_GT(nOld, 0);
   testfw::set_daemon_knob("ignore-sigint", "0");
   testfw::delay_kills(-1);
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
   const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
   signal_daemon(SIGINT, &xCfg);
   EXPECT_EQ(daemon_pids(), std::to_string(nOld));
   const std::string sStuck =
       "MCAST >> mcastd " + std::to_string(nOld) + " is still there after SIGKILL: none started\n";
-  EXPECT_NE(testfw::syslog_text().find(sStuck), std::string::npos) << testfw::syslog_text();
+  EXPECT_EQ(testfw::syslog_messages(),
+            "MCAST >> mcastd did not stop on signal 2: killed\n" + sStuck);
+  for (int nRequest = 0; nRequest < 2; ++nRequest) {
+    testfw::syslog_entries().clear();
+    platform_journal_clear();
+    const int64_t nBefore = testfw::clock_reads();
+    signal_daemon(SIGINT, &xCfg);
+    EXPECT_EQ(testfw::syslog_messages(), "") << "reported again";
+    EXPECT_EQ(daemon_pids(), std::to_string(nOld)) << "a second one started";
+    EXPECT_LE(testfw::clock_reads() - nBefore, 2) << "waited on again";
+  }
   testfw::delay_kills(0);
+  ASSERT_EQ(kill(nOld, SIGKILL), 0);  // the kernel ends it at last
+  ASSERT_TRUE(testfw::wait_for([&] { return daemon_pids().empty(); }));
   testfw::syslog_entries().clear();
   signal_daemon(SIGINT, &xCfg);
-  EXPECT_EQ(testfw::syslog_text().find(sStuck), std::string::npos) << testfw::syslog_text();
+  EXPECT_EQ(testfw::syslog_text(), "");
   const std::vector<pid_t> anOurs = testfw::our_daemons();
   ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
   EXPECT_NE(anOurs[0], nOld);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
-// Who is a daemon of the library's own, read from a process's status text:
-// its name, that it lives, that it leads its thread group, and its real,
-// effective and saved user ids. Each text is what /proc/PID/status gives,
-// or a part of it, as a bounded read may cut it.
+// What a process's status and stat texts say of it: its name, that some
+// thread of it lives, that it leads its thread group, and when it started.
+// Each text is what the kernel gives, or a part of it, as a bounded read may
+// cut it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,61 +13,95 @@
 namespace {
 
 constexpr int32_t kPid = 4242;
-constexpr uid_t kUser = 1000;
 
-// A status text with its fields in the kernel's order.
+// A status text with its fields in the kernel's order; a zombie's has no
+// memory lines, so its Threads line comes early.
 std::string status(const std::string& sName, const std::string& sState, const std::string& sTgid,
-                   const std::string& sUid) {
+                   const std::string& sThreads = "1") {
   return "Name:\t" + sName + "\nUmask:\t0022\nState:\t" + sState + "\nTgid:\t" + sTgid +
-         "\nNgid:\t0\nPid:\t4242\nPPid:\t1\nTracerPid:\t0\nUid:\t" + sUid + "\nGid:\t0\t0\t0\t0\n";
+         "\nNgid:\t0\nPid:\t4242\nPPid:\t1\nTracerPid:\t0\nUid:\t0\t0\t0\t0\nGid:\t0\t0\t0\t0\n"
+         "Threads:\t" +
+         sThreads + "\n";
 }
 
-TEST(ProcessStatus, OnlyALiveLeaderOfOurUsersIsOurs) {
+TEST(ProcessStatus, OnlyALiveLeaderOfTheNameIsACandidate) {
   struct Case {
     const char* pcWhat;
     std::string sText;
-    bool bOurs;
+    bool bCandidate;
+    bool bLeaderExited;
   };
   const Case axCases[] = {
-      {"ours", status("mcastd", "S (sleeping)", "4242", "1000\t1000\t1000\t1000"), true},
-      {"running", status("mcastd", "R (running)", "4242", "1000\t1000\t1000\t1000"), true},
+      {"sleeping", status("mcastd", "S (sleeping)", "4242"), true, false},
+      {"running", status("mcastd", "R (running)", "4242"), true, false},
+      {"in the kernel", status("mcastd", "D (disk sleep)", "4242"), true, false},
+      // Its leader ended with pthread_exit while a worker serves.
+      {"a zombie leader, a worker alive", status("mcastd", "Z (zombie)", "4242", "2"), true, true},
+      {"a zombie leader, many workers", status("mcastd", "Z (zombie)", "4242", "12"), true, true},
+      {"a zombie, its threads all ended", status("mcastd", "Z (zombie)", "4242", "1"), false,
+       false},
+      {"a zombie without a Threads line", "Name:\tmcastd\nState:\tZ (zombie)\nTgid:\t4242\n", false,
+       false},
+      {"dead", status("mcastd", "X (dead)", "4242", "2"), false, false},
+      {"no state", "Name:\tmcastd\nState:\t\nTgid:\t4242\n", false, false},
       // The kernel writes a name's blanks as they are (and a tab escaped, as
       // "\t"): a process that named itself so is another.
-      {"named \" mcastd\"", status(" mcastd", "S", "4242", "1000\t1000\t1000\t1000"), false},
-      {"named \"mcastd \"", status("mcastd ", "S", "4242", "1000\t1000\t1000\t1000"), false},
-      {"named \"\\tmcastd\"", status("\\tmcastd", "S", "4242", "1000\t1000\t1000\t1000"), false},
-      {"no name line", "State:\tS\nTgid:\t4242\nUid:\t1000\t1000\t1000\t1000\n", false},
-      {"an empty name", status("", "S", "4242", "1000\t1000\t1000\t1000"), false},
-      {"no tab after the name's colon",
-       "Name:mcastd\nState:\tS\nTgid:\t4242\nUid:\t1000\t1000\t1000\t1\n", false},
-      {"a letter after the real user", status("mcastd", "S", "4242", "1000a\t1000\t1000\t1000"),
-       false},
-      {"a zombie", status("mcastd", "Z (zombie)", "4242", "1000\t1000\t1000\t1000"), false},
-      {"dead", status("mcastd", "X (dead)", "4242", "1000\t1000\t1000\t1000"), false},
-      {"no state", "Name:\tmcastd\nState:\t\nTgid:\t4242\nUid:\t1000\t1000\t1000\t1000\n", false},
-      {"another name", status("mcastdx", "S", "4242", "1000\t1000\t1000\t1000"), false},
-      {"a shorter name", status("mcast", "S", "4242", "1000\t1000\t1000\t1000"), false},
-      {"a thread", status("mcastd", "S", "4241", "1000\t1000\t1000\t1000"), false},
-      {"a leader of another number", status("mcastd", "S", "42420", "1000\t1000\t1000\t1000"),
-       false},
-      {"setuid: another real user", status("mcastd", "S", "4242", "1001\t1000\t1000\t1000"), false},
-      {"another effective user", status("mcastd", "S", "4242", "1000\t1001\t1000\t1000"), false},
-      {"another saved user", status("mcastd", "S", "4242", "1000\t1000\t1001\t1000"), false},
-      {"only the file system user differs", status("mcastd", "S", "4242", "1000\t1000\t1000\t7"),
-       true},
-      {"a user of one more digit", status("mcastd", "S", "4242", "10000\t1000\t1000\t1000"), false},
-      {"no numbers", status("mcastd", "S", "", ""), false},
-      {"two user ids only", status("mcastd", "S", "4242", "1000\t1000"), false},
-      {"cut before the user ids", status("mcastd", "S", "4242", "").substr(0, 40), false},
-      {"the Uid line cut", "Name:\tmcastd\nState:\tS\nTgid:\t4242\nUid:\t1000\t1000\t10", false},
-      {"a key that only begins the same",
-       "Name:\tmcastd\nState:\tS\nTgidx:\t4242\nUid:\t1000\t1000\t1000\t1000\n", false},
-      {"no line ends", "Name:\tmcastd", false},
-      {"nothing", "", false},
+      {"named \" mcastd\"", status(" mcastd", "S", "4242"), false, false},
+      {"named \"mcastd \"", status("mcastd ", "S", "4242"), false, false},
+      {"named \"\\tmcastd\"", status("\\tmcastd", "S", "4242"), false, false},
+      {"no name line", "State:\tS\nTgid:\t4242\n", false, false},
+      {"an empty name", status("", "S", "4242"), false, false},
+      {"no tab after the name's colon", "Name:mcastd\nState:\tS\nTgid:\t4242\n", false, false},
+      {"another name", status("mcastdx", "S", "4242"), false, false},
+      {"a shorter name", status("mcast", "S", "4242"), false, false},
+      {"a thread", status("mcastd", "S", "4241"), false, false},
+      {"a leader of another number", status("mcastd", "S", "42420"), false, false},
+      {"a leader of a shorter number", status("mcastd", "S", "424"), false, false},
+      {"a letter after the group", status("mcastd", "S", "4242a"), false, false},
+      {"no group", status("mcastd", "S", ""), false, false},
+      {"cut before the group", status("mcastd", "S", "4242").substr(0, 30), false, false},
+      {"the group line cut", "Name:\tmcastd\nState:\tS\nTgid:\t42", false, false},
+      {"a key that only begins the same", "Name:\tmcastd\nState:\tS\nTgidx:\t4242\n", false, false},
+      {"no line ends", "Name:\tmcastd", false, false},
+      {"nothing", "", false, false},
   };
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
-    EXPECT_EQ(tervane::sys::status_is_own(xCase.sText, kPid, "mcastd", kUser), xCase.bOurs);
+    const tervane::sys::StatusSeen xSeen = tervane::sys::read_status(xCase.sText, kPid, "mcastd");
+    EXPECT_EQ(xSeen.bCandidate, xCase.bCandidate);
+    EXPECT_EQ(xSeen.bLeaderExited, xCase.bLeaderExited);
+  }
+}
+
+// The start time is the 22nd field of /proc/PID/stat, counted after the
+// name's closing parenthesis: a name may hold blanks and parentheses.
+TEST(ProcessStatus, TheStartTimeIsTheTwentySecondField) {
+  // Fields 3 to 21, then the start time and what follows it.
+  const std::string sMiddle = "S 1 4242 4242 0 -1 4194560 120 0 0 0 3 5 0 0 20 0 1 0 ";
+  const std::string sAfter = " 8675328 395 18446744073709551615 1 1 0 0 0 0\n";
+  struct Case {
+    const char* pcWhat;
+    std::string sText;
+    uint64_t unTicks;
+  };
+  const Case axCases[] = {
+      {"a plain name", "4242 (mcastd) " + sMiddle + "12345" + sAfter, 12345},
+      {"a name with blanks", "4242 (m c a s t d) " + sMiddle + "12345" + sAfter, 12345},
+      {"a name with a parenthesis", "4242 (mc) 9 (d) " + sMiddle + "777" + sAfter, 777},
+      {"the largest count", "4242 (mcastd) " + sMiddle + "18446744073709551615" + sAfter,
+       UINT64_MAX},
+      {"past 64 bits", "4242 (mcastd) " + sMiddle + "18446744073709551616" + sAfter, 0},
+      {"the last field", "4242 (mcastd) " + sMiddle + "99\n", 99},
+      {"at the end of a cut text", "4242 (mcastd) " + sMiddle + "99", 99},
+      {"cut before it", "4242 (mcastd) " + sMiddle, 0},
+      {"a letter in it", "4242 (mcastd) " + sMiddle + "12a45" + sAfter, 0},
+      {"one field short", "4242 (mcastd) S 1 4242 " + sAfter, 0},
+      {"no name", "4242 mcastd " + sMiddle + "12345" + sAfter, 0},
+      {"nothing", "", 0},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    EXPECT_EQ(tervane::sys::read_start_ticks(xCase.sText), xCase.unTicks);
   }
 }
 

@@ -281,8 +281,16 @@ TEST_F(SystemFilesTest, DescriptorZeroIsADescriptor) {
          return tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened) &&
                 strcmp(sBuf, "old") == 0;
        }},
-      {"is_own_process", [&] { return tervane::sys::is_own_process(getpid(), sSelf.c_str()); }},
-      {"find_own_process", [&] { return tervane::sys::find_own_process(sSelf.c_str()) != 0; }},
+      {"look_at_process",
+       [&] {
+         return tervane::sys::look_at_process(getpid(), {sSelf.c_str(), "/proc/self/exe"}).eKind ==
+                tervane::sys::Look::Yes;
+       }},
+      {"find_process",
+       [&] {
+         return tervane::sys::find_process({sSelf.c_str(), "/proc/self/exe"}).eKind ==
+                tervane::sys::Look::Yes;
+       }},
   };
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcName);

@@ -2,100 +2,116 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "daemon/known_daemon.h"
 
-#include "base/text.h"
-#include "daemon/daemon.h"
 #include "system/clock.h"
-#include "system/process.h"
 
 namespace tervane {
 namespace {
 
-// When look_for_daemon walks /proc: once after a load, then no more, or
-// until a started daemon is found.
-enum class Search : uint8_t { Once, Done, UntilNamed };
+// When look_for_daemon walks /proc: due (after a load, or when the known
+// daemon went by itself), done, or until a started daemon is found.
+enum class Search : uint8_t { Due, Done, UntilNamed };
 
+// A process as the library knows it: its pid and start, or 0.
 struct Known {
-  int32_t nPid;        // the daemon the library knows, or 0
-  Search eSearch;      // whether a walk is still due
-  int64_t nSearchEnd;  // UntilNamed: monotonic ms when it ends
-  int32_t nLeaving;    // asked to exit by uninitialise, or 0
+  int32_t nPid;
+  uint64_t unStartTicks;
 };
 
-Known g_xKnown = {0, Search::Once, 0, 0};
+struct State {
+  Known xDaemon;       // the daemon the library knows
+  Search eSearch;      // whether a walk is due
+  int64_t nSearchEnd;  // UntilNamed: monotonic ms when it ends
+  Known xLeaving;      // asked to exit by uninitialise
+  bool bStuck;         // the known daemon outlived SIGKILL's bound
+};
+
+constexpr State kFresh = {{0, 0}, Search::Due, 0, {0, 0}, false};
+State g_xState = kFresh;
 
 bool search_due() {
-  return g_xKnown.eSearch == Search::Once ||
-         (g_xKnown.eSearch == Search::UntilNamed && sys::monotonic_ms() < g_xKnown.nSearchEnd);
+  return g_xState.eSearch == Search::Due ||
+         (g_xState.eSearch == Search::UntilNamed && sys::monotonic_ms() < g_xState.nSearchEnd);
+}
+
+bool is_same(const Known& xKnown, const Look& xLook) {
+  return xLook.eKind == Look::Yes && xKnown.nPid == xLook.nPid &&
+         xKnown.unStartTicks == xLook.unStartTicks;
+}
+
+void remember(const Look& xFound) {
+  if (!is_same(g_xState.xDaemon, xFound)) {
+    g_xState.xDaemon = {xFound.nPid, xFound.unStartTicks};
+    g_xState.bStuck = false;
+  }
+  g_xState.eSearch = Search::Done;
 }
 
 }  // namespace
 
-bool is_ours_alone(const sys::PathInfo& xAt) {
-  return xAt.eKind == sys::PathInfo::Regular && xAt.nOwner == sys::own_user() && xAt.unLinks == 1 &&
-         !xAt.bOthersWrite;
-}
-
-// Another user's pid file, a second name of someone's file, or one naming a
-// process that is not ours may be a plant that wants SCHED_RR for itself.
-int32_t pid_file_pid() {
-  char sPid[kPidTextSize];
-  sys::PathInfo xOpened = {};
-  if (!sys::read_regular(kPidPath, sPid, sizeof(sPid), &xOpened) || !is_ours_alone(xOpened)) {
-    return 0;
+Look look_for_daemon() {
+  const Look xNamed = pid_file_daemon();
+  if (xNamed.eKind == Look::Yes) {
+    remember(xNamed);
+    return xNamed;
   }
-  // As "%d" reads it: blanks, a sign, digits; 0 (nobody) without digits.
-  return text_to_int(sPid, sizeof(sPid));
-}
-
-int32_t pid_file_daemon() {
-  const int32_t nPid = pid_file_pid();
-  return sys::is_own_process(nPid, kDaemonName) ? nPid : 0;
-}
-
-bool pid_file_present() { return sys::look_at(kPidPath).eKind == sys::PathInfo::Regular; }
-
-int32_t known_daemon() {
-  const int32_t nNamed = pid_file_daemon();
-  if (nNamed != 0) {
-    return nNamed;
+  if (xNamed.eKind == Look::Unknown) {
+    return xNamed;
   }
-  return sys::is_own_process(g_xKnown.nPid, kDaemonName) ? g_xKnown.nPid : 0;
-}
-
-int32_t look_for_daemon() {
-  g_xKnown.nPid = known_daemon();
-  if (g_xKnown.nPid == 0 && search_due()) {
-    g_xKnown.nPid = sys::find_own_process(kDaemonName);
-    if (g_xKnown.eSearch == Search::Once) {
-      g_xKnown.eSearch = Search::Done;
+  if (g_xState.xDaemon.nPid != 0) {
+    const Look xKnown = look_at_daemon(g_xState.xDaemon.nPid, g_xState.xDaemon.unStartTicks);
+    if (xKnown.eKind != Look::No) {
+      return xKnown;
     }
+    // Gone by itself, or forked anew under another pid: looked for.
+    g_xState.xDaemon = {0, 0};
+    g_xState.bStuck = false;
+    g_xState.eSearch = Search::Due;
   }
-  if (g_xKnown.nPid != 0) {
-    g_xKnown.eSearch = Search::Done;
+  if (!search_due()) {
+    return xNamed;
   }
-  return g_xKnown.nPid;
+  const Look xFound = find_daemon();
+  if (xFound.eKind == Look::Yes) {
+    remember(xFound);
+  } else if (xFound.eKind == Look::No && g_xState.eSearch == Search::Due) {
+    g_xState.eSearch = Search::Done;
+  }
+  return xFound;
 }
 
-void daemon_stopped() { g_xKnown.nPid = 0; }
-
-void daemon_started(int32_t nPid) {
-  g_xKnown.nPid = nPid;
-  g_xKnown.eSearch = Search::Done;
-  g_xKnown.nLeaving = 0;
+void daemon_stopped() {
+  g_xState.xDaemon = {0, 0};
+  g_xState.bStuck = false;
 }
 
-void daemon_started_unnamed(int32_t nFound) {
-  daemon_started(nFound);
-  if (nFound == 0) {
-    g_xKnown.eSearch = Search::UntilNamed;
-    g_xKnown.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
+void daemon_stuck() { g_xState.bStuck = true; }
+
+bool is_stuck(const Look& xDaemon) { return g_xState.bStuck && is_same(g_xState.xDaemon, xDaemon); }
+
+void daemon_started(const Look& xNew) {
+  g_xState.xDaemon = {xNew.nPid, xNew.unStartTicks};
+  g_xState.bStuck = false;
+  g_xState.eSearch = Search::Done;
+  g_xState.xLeaving = {0, 0};
+}
+
+void daemon_started_unnamed(const Look& xFound) {
+  if (xFound.eKind == Look::Yes) {
+    daemon_started(xFound);
+    return;
   }
+  daemon_started({Look::No, 0, 0, 0, nullptr});
+  g_xState.eSearch = Search::UntilNamed;
+  g_xState.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
 }
 
-void daemon_asked_to_leave(int32_t nPid) { g_xKnown.nLeaving = nPid; }
+void daemon_asked_to_leave(const Look& xDaemon) {
+  g_xState.xLeaving =
+      xDaemon.eKind == Look::Yes ? Known{xDaemon.nPid, xDaemon.unStartTicks} : Known{0, 0};
+}
 
-bool is_leaving(int32_t nPid) { return nPid != 0 && nPid == g_xKnown.nLeaving; }
+bool is_leaving(const Look& xDaemon) { return is_same(g_xState.xLeaving, xDaemon); }
 
-void forget_daemon() { g_xKnown = {0, Search::Once, 0, 0}; }
+void forget_daemon() { g_xState = kFresh; }
 
 }  // namespace tervane

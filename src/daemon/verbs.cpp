@@ -2,25 +2,27 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // Restart, reload and signal: the daemon's verbs. Every wait is on the
 // daemon's own state, bounded: process control returns as soon as its shell
-// does, and a daemon may be slow, stubborn or gone.
+// does, and a daemon may be slow, stubborn or gone. Every verb that may
+// start a daemon looks for one first, and one that cannot look starts none.
 #define TERVANE_LOG_NAME "sl_mcastSignalDaemon"
 
 #include <signal.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "base/paths.h"
 #include "config/switches.h"
 #include "daemon/daemon.h"
+#include "daemon/identity.h"
 #include "daemon/known_daemon.h"
 #include "daemon/wait.h"
 #include "log/log.h"
 #include "platform/platform.h"
-#include "system/files.h"
 #include "system/process.h"
 
 namespace {
 
-using tervane::sys::PathInfo;
+using tervane::Look;
 
 // How long a daemon has to exit after SIGINT, and a new one to write its
 // pid file; how long the kernel may take to end it after SIGKILL (see
@@ -30,7 +32,7 @@ constexpr int64_t kKillWaitMs = tervane::kKillBoundMs;
 // The command line, with room for the two paths.
 constexpr size_t kCommandSize = 256;
 
-bool is_gone(int32_t nPid) { return !tervane::sys::is_own_process(nPid, tervane::kDaemonName); }
+constexpr Look kNone = {Look::No, 0, 0, 0, nullptr};
 
 // By name, through process control: every mcastd hears it.
 int32_t signal_all(int32_t nSignal) { return scapi_killAll(tervane::kDaemonName, nSignal); }
@@ -41,66 +43,77 @@ void deliver(int32_t nSignal) {
 }
 
 // A daemon is there to hear a signal: one runs, or its pid file says so.
-bool daemon_there(int32_t nRunning) { return nRunning != 0 || tervane::pid_file_present(); }
+bool daemon_there(const Look& xRunning) {
+  return xRunning.eKind == Look::Yes || tervane::pid_file_present();
+}
 
-// A killed daemon never removes its pid file: it goes, while it names that
-// daemon, so that nobody who takes the pid is trusted.
-void forget_killed(int32_t nKilled) {
-  if (tervane::pid_file_pid() == nKilled) {
-    (void)tervane::sys::remove_path(tervane::kPidPath);
+// The one line for a look that could not be made; the caller acts on
+// nothing it could not see.
+void report_unseen(const Look& xUnseen) {
+  if (xUnseen.nError == 0) {
+    MCAST_ERROR("MCAST >> %s is not the process file system: no mcastd started or stopped\n",
+                xUnseen.pcWhere);
+  } else {
+    MCAST_ERROR("MCAST >> cannot look at %s (%s): no mcastd started or stopped\n", xUnseen.pcWhere,
+                strerror(xUnseen.nError));
   }
 }
 
-// Stops nRunning, as supervisors stop a service: SIGINT, then SIGKILL, and
-// waits until the kernel has ended it. What it left: 0 when the daemon is
-// gone, or the pid of one still there after SIGKILL's bound (stuck in the
-// kernel: it stays known, and the next request tries again).
-int32_t stop(int32_t nRunning) {
-  if (!daemon_there(nRunning)) {
-    return 0;
+// Stops xRunning, as supervisors stop a service: SIGINT, then SIGKILL, and
+// waits until the kernel has ended it. What it left: No when the daemon is
+// gone, Yes for one still there after SIGKILL's bound (stuck in the kernel:
+// it stays known, and later requests do not wait on it again), Unknown when
+// a look could not be made.
+Look stop(Look xRunning) {
+  if (!daemon_there(xRunning)) {
+    return kNone;
   }
-  // A pid file that names no daemon of ours, and the signal goes to every
-  // mcastd: one it reaches (an unnamed start whose search has ended, whose
-  // pid file was replaced) is looked for, so that it is waited on too.
-  if (nRunning == 0) {
-    nRunning = tervane::sys::find_own_process(tervane::kDaemonName);
+  if (xRunning.eKind == Look::No) {
+    // A pid file that names no daemon, and the signal goes to every mcastd:
+    // a daemon it reaches (an unnamed start whose search has ended, one
+    // whose pid file was replaced) is looked for, so that it is waited on
+    // too.
+    xRunning = tervane::find_daemon();
+    if (xRunning.eKind == Look::Unknown) {
+      deliver(SIGINT);
+      return xRunning;
+    }
   }
   deliver(SIGINT);
-  // None found (0) is gone at the first look.
-  if (tervane::wait_until([&] { return is_gone(nRunning); }, kDaemonWaitMs)) {
-    tervane::daemon_stopped();
-    return 0;
+  Look xLeft = xRunning;
+  const auto fnGone = [&] {
+    xLeft = tervane::look_at_daemon(xRunning.nPid, xRunning.unStartTicks);
+    return xLeft.eKind != Look::Yes;
+  };
+  const bool bStuck = tervane::is_stuck(xRunning);
+  // None found is gone at the first look; one reported stuck is looked at
+  // once, not waited on again.
+  if (tervane::wait_until(fnGone, bStuck ? 0 : kDaemonWaitMs)) {
+    if (xLeft.eKind == Look::No) {
+      tervane::daemon_stopped();
+      if (bStuck) {
+        tervane::forget_pid_file_of(xRunning.nPid);
+      }
+    }
+    return xLeft;
+  }
+  if (bStuck) {
+    tervane::sys::kill_now(xRunning.nPid);
+    return xLeft;
   }
   MCAST_ERROR("MCAST >> mcastd did not stop on signal %d: killed\n", SIGINT);
-  tervane::sys::kill_now(nRunning);
-  if (!tervane::wait_until([&] { return is_gone(nRunning); }, kKillWaitMs)) {
-    return nRunning;
+  tervane::sys::kill_now(xRunning.nPid);
+  if (!tervane::wait_until(fnGone, kKillWaitMs)) {
+    MCAST_ERROR("MCAST >> mcastd %d is still there after SIGKILL: none started\n",
+                static_cast<int>(xRunning.nPid));
+    tervane::daemon_stuck();
+    return xLeft;
   }
-  tervane::daemon_stopped();
-  forget_killed(nRunning);
-  return 0;
-}
-
-// The new daemon must be able to write its pid file, and no one else's file
-// may be written through it: a FIFO, socket, link, another user's file, a
-// second name of a file or a file others can write there goes; a directory stays (it is not ours to
-// remove), and the start then goes without a pid file.
-void clear_pid_path() {
-  const PathInfo xAt = tervane::sys::look_at(tervane::kPidPath);
-  if (xAt.eKind == PathInfo::None || xAt.eKind == PathInfo::Directory ||
-      tervane::is_ours_alone(xAt)) {
-    return;
+  if (xLeft.eKind == Look::No) {
+    tervane::daemon_stopped();
+    tervane::forget_pid_file_of(xRunning.nPid);
   }
-  if (tervane::sys::remove_path(tervane::kPidPath)) {
-    const char* pcWhat = xAt.pcKind;
-    if (xAt.eKind == PathInfo::Regular) {
-      pcWhat = xAt.nOwner != tervane::sys::own_user() ? "file of another user"
-               : xAt.unLinks != 1                     ? "file with a second name"
-                                                      : "file others can write";
-    }
-    MCAST_ERROR("MCAST >> Removed a %s at %s so that mcastd can write its pid file\n", pcWhat,
-                tervane::kPidPath);
-  }
+  return xLeft;
 }
 
 // Starts a daemon on the file and, once its pid file names it, puts it
@@ -108,7 +121,7 @@ void clear_pid_path() {
 // a look that found none: the first daemon its pid file names is the new
 // one.
 void start() {
-  clear_pid_path();
+  tervane::clear_pid_path();
   char sCommand[kCommandSize] = {};
   (void)snprintf(sCommand, sizeof(sCommand), "%s -b -c %s &\n", tervane::kDaemonPath,
                  tervane::kConfPath);
@@ -117,67 +130,100 @@ void start() {
   if (scapi_spawn(sCommand, 1, &nSpawnOut) != 0) {
     return;
   }
-  int32_t nNew = 0;
-  const bool bStarted = tervane::wait_until(
+  Look xNew = kNone;
+  const bool bNamed = tervane::wait_until(
       [&] {
-        nNew = tervane::pid_file_daemon();
-        return nNew != 0;
+        xNew = tervane::pid_file_daemon();
+        return xNew.eKind != Look::No;
       },
       kDaemonWaitMs);
-  if (!bStarted) {
+  if (!bNamed) {
     // It runs all the same, or soon will, and must not be started a second
-    // time: look for it now and, for a while, at every request (no SCHED_RR
-    // for it, unnamed).
+    // time: look for it now and, for a while, at every request.
     MCAST_ERROR("MCAST >> mcastd did not write its pid file in time\n");
-    tervane::daemon_started_unnamed(tervane::sys::find_own_process(tervane::kDaemonName));
+    xNew = tervane::find_daemon();
+  }
+  if (xNew.eKind == Look::Unknown) {
+    report_unseen(xNew);
+  }
+  if (xNew.eKind != Look::Yes) {
+    tervane::daemon_started_unnamed(kNone);
     return;
   }
-  tervane::daemon_started(nNew);
-  tervane::sys::set_daemon_scheduling(nNew);
+  if (bNamed) {
+    tervane::daemon_started(xNew);
+  } else {
+    tervane::daemon_started_unnamed(xNew);
+  }
+  tervane::sys::set_daemon_scheduling(xNew.nPid);
 }
 
 bool wanted(const McastConfig* pxCfg) { return pxCfg != nullptr && tervane::any_switch_on(*pxCfg); }
+
+// Restart from what a look found.
+void restart_from(const Look& xRunning, const McastConfig* pxCfg) {
+  if (xRunning.eKind == Look::Unknown) {
+    report_unseen(xRunning);
+    // Switched off: SIGINT to every mcastd by name, which needs no look,
+    // where the pid file says one runs; nothing else.
+    if (!wanted(pxCfg) && tervane::pid_file_present()) {
+      deliver(SIGINT);
+    }
+    return;
+  }
+  // Never a second daemon beside one that still lives.
+  const Look xLeft = stop(xRunning);
+  if (xLeft.eKind == Look::Unknown) {
+    report_unseen(xLeft);
+    return;
+  }
+  if (xLeft.eKind == Look::No && wanted(pxCfg)) {
+    start();
+  }
+}
 
 }  // namespace
 
 namespace tervane {
 
-void restart_daemon(const McastConfig* pxCfg) {
-  // Never a second daemon beside one that still lives.
-  const int32_t nLeft = stop(look_for_daemon());
-  if (nLeft != 0) {
-    MCAST_ERROR("MCAST >> mcastd %d is still there after SIGKILL: none started\n",
-                static_cast<int>(nLeft));
-    return;
-  }
-  if (wanted(pxCfg)) {
-    start();
-  }
-}
+void restart_daemon(const McastConfig* pxCfg) { restart_from(look_for_daemon(), pxCfg); }
 
 void reload_daemon(const McastConfig* pxCfg) {
-  const int32_t nRunning = look_for_daemon();
-  // A daemon that switches everything off, or one still leaving after
-  // uninitialise, would not re-read its file: it is restarted.
-  if ((pxCfg != nullptr && !wanted(pxCfg)) || is_leaving(nRunning)) {
-    restart_daemon(pxCfg);
+  const Look xRunning = look_for_daemon();
+  const bool bOff = pxCfg != nullptr && !wanted(pxCfg);
+  if (xRunning.eKind == Look::Unknown && !bOff) {
+    // Re-reading its file stops nothing: the signal goes by name.
+    report_unseen(xRunning);
+    if (pid_file_present()) {
+      deliver(SIGHUP);
+    }
     return;
   }
-  if (daemon_there(nRunning)) {
+  // A daemon that switches everything off, or one still leaving after
+  // uninitialise, would not re-read its file: it is restarted.
+  if (xRunning.eKind == Look::Unknown || bOff || is_leaving(xRunning)) {
+    restart_from(xRunning, pxCfg);
+    return;
+  }
+  if (daemon_there(xRunning)) {
     deliver(SIGHUP);
   }
-  if (nRunning == 0) {
+  if (xRunning.eKind != Look::Yes) {
     if (wanted(pxCfg)) {
       start();
     }
-  } else if (!sys::has_daemon_scheduling(nRunning)) {
-    // Its pid file came too late at its start: it gets its class now.
-    sys::set_daemon_scheduling(nRunning);
+  } else if (!sys::has_daemon_scheduling(xRunning.nPid)) {
+    // Its pid file came too late at its start, or it forked anew: it gets
+    // its class now.
+    sys::set_daemon_scheduling(xRunning.nPid);
   }
 }
 
 void signal_daemon(int32_t nSignal) {
-  if (daemon_there(look_for_daemon())) {
+  const Look xRunning = look_for_daemon();
+  // A signal by name needs no look: one that failed still lets it go where
+  // the pid file says a daemon is.
+  if (daemon_there(xRunning)) {
     deliver(nSignal);
   }
 }

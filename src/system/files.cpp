@@ -111,11 +111,20 @@ bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpe
 bool write_switch(const char* pcPath, std::string_view svText) {
   // The switch that is there, and only it: no link followed, no FIFO waited
   // on, no file made where the bridge has none.
+  // A kernel switch is a regular file (so is every /proc/sys entry): a
+  // device, socket or FIFO there is no switch, and is not written. It is
+  // looked at before the open, which a device's driver would see.
+  struct stat xAt = {};
+  if (lstat(pcPath, &xAt) != 0 || !S_ISREG(xAt.st_mode)) {
+    return false;
+  }
   const int nFd = open(pcPath, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (nFd < 0) {
     return false;
   }
+  struct stat xOpened = {};
   const bool bWritten =
+      fstat(nFd, &xOpened) == 0 && S_ISREG(xOpened.st_mode) &&
       write(nFd, svText.data(), svText.size()) == static_cast<ssize_t>(svText.size());
   close(nFd);
   return bWritten;

@@ -42,8 +42,10 @@ enum class Replaced : unsigned char { Done, NotCreated, NotWritten };
 
 // Writes svText to the kernel switch at pcPath, in one write. A switch that
 // cannot be opened, as on a bridge without snooping, is skipped: false. So
-// is whatever a firmware's folder holds there that is no switch to write: a
-// link is not followed, a FIFO not waited on, and no file is created.
+// is whatever a firmware's folder holds there that is no switch to write:
+// only a regular file is written (a /proc/sys entry is one), so no link is
+// followed, no FIFO waited on, no device or socket written, and no file is
+// created.
 [[nodiscard]] bool write_switch(const char* pcPath, std::string_view svText);
 
 // Removes what sits at pcPath (not a directory); true when it is gone.

@@ -2,15 +2,19 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "system/process.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/text.h"
@@ -19,17 +23,25 @@ namespace tervane::sys {
 namespace {
 
 constexpr int kDaemonPriority = 1;
-// The kernel's flag beside a policy: children start under SCHED_OTHER.
-constexpr int kResetOnFork = 0x40000000;
+// The process file system's magic number, as statfs reports it.
+constexpr long kProcSuperMagic = 0x9fa0;
 
-// "/proc/", the ten digits of the largest pid, "/status" and the NUL.
-constexpr size_t kStatusPathSize = 24;
+// "/proc/", two pids of at most ten digits, "/task/", "/status" and the NUL.
+constexpr size_t kProcPathSize = 48;
 // A /proc entry's name: a pid of at most ten digits, or a word such as
 // "self", which reads as no pid.
 constexpr size_t kEntryNameSize = 256;
-// /proc/PID/status holds its Name, State, Tgid, Pid and Uid lines in its
-// first few hundred bytes; what comes after them is never read.
-constexpr size_t kStatusSize = 512;
+// /proc/PID/status holds its Name, State and Tgid lines in its first few
+// hundred bytes, and a zombie's Threads line too (it has no memory lines);
+// the rest is never read.
+constexpr size_t kStatusSize = 1024;
+// /proc/PID/stat: the name (at most 15 bytes, in parentheses) and 21
+// numbers before the start time, each at most 20 digits.
+constexpr size_t kStatSize = 512;
+// A program's path as the kernel names it: the daemon's path (under 256
+// bytes) or its link's target, with room for " (deleted)".
+constexpr size_t kExePathSize = 288;
+constexpr std::string_view kDeleted = " (deleted)";
 // Directory entries of /proc read at a time.
 constexpr size_t kDirBufferSize = 1024;
 
@@ -44,125 +56,327 @@ struct DirEntry {
 static_assert(offsetof(DirEntry, unRecLen) == 16, "linux_dirent64: d_reclen");
 static_assert(offsetof(DirEntry, sName) == 19, "linux_dirent64: d_name");
 
-// A process's /proc/PID/status, as far as it was read.
-struct Status {
-  std::string_view svText;
+Look no() { return {Look::No, 0, 0, 0, nullptr}; }
+Look unknown(int nError, const char* pcWhere) { return {Look::Unknown, 0, 0, nError, pcWhere}; }
 
-  // The text after "KEY:" on its own line, up to the line end; empty when
-  // the line is missing or cut off. (No substr or starts_with: their range
-  // check would bring in the C++ runtime.)
-  [[nodiscard]] std::string_view after(std::string_view svKey) const {
-    std::string_view svRest = svText;
-    for (size_t unEnd = svRest.find('\n'); unEnd != std::string_view::npos;
-         unEnd = svRest.find('\n')) {
-      std::string_view svLine(svRest.data(), unEnd);
-      svRest.remove_prefix(unEnd + 1);
-      if (svLine.size() > svKey.size() && std::string_view(svLine.data(), svKey.size()) == svKey &&
-          svLine[svKey.size()] == ':') {
-        svLine.remove_prefix(svKey.size() + 1);
-        return svLine;
-      }
-    }
-    return {};
-  }
+// What a failed open or read under /proc/PID means: the process is gone, or
+// nothing can be said.
+bool is_gone_error(int nError) { return nError == ENOENT || nError == ESRCH; }
 
-  // A number field, after the blanks that follow its colon.
-  [[nodiscard]] std::string_view field(std::string_view svKey) const {
-    std::string_view svField = after(svKey);
-    while (!svField.empty() && (svField.front() == '\t' || svField.front() == ' ')) {
-      svField.remove_prefix(1);
-    }
-    return svField;
-  }
+bool is_proc(int nFd) {
+  struct statfs xFs = {};
+  return fstatfs(nFd, &xFs) == 0 && static_cast<long>(xFs.f_type) == kProcSuperMagic;
+}
 
-  // The name as the kernel writes it: one tab after the colon, then every
-  // byte up to the line end, blanks included (" mcastd" is another name).
-  [[nodiscard]] std::string_view name() const {
-    std::string_view svName = after("Name");
-    if (svName.empty() || svName.front() != '\t') {
-      return {};
-    }
-    svName.remove_prefix(1);
-    return svName;
+// A missing /proc/PID says the process is gone only where /proc is the
+// process file system: an empty one laid over it says nothing.
+Look gone_or_unknown(int nError, const char* pcWhere) {
+  if (!is_gone_error(nError)) {
+    return unknown(nError, pcWhere);
   }
+  struct statfs xFs = {};
+  if (statfs("/proc", &xFs) != 0) {
+    return unknown(errno, "/proc");
+  }
+  return static_cast<long>(xFs.f_type) == kProcSuperMagic ? no() : unknown(0, "/proc");
+}
+
+// Reads a small file under /proc into pcBuf (NUL-terminated); its length,
+// or a Look that says why not.
+struct Read {
+  size_t unLen;
+  Look xFailed;  // No when the read went well
 };
+Read read_proc(const char* pcPath, char* pcBuf, size_t unCap, const char* pcWhere) {
+  const int nFd = open(pcPath, O_RDONLY | O_CLOEXEC);
+  if (nFd < 0) {
+    return {0, gone_or_unknown(errno, pcWhere)};
+  }
+  if (!is_proc(nFd)) {
+    close(nFd);
+    return {0, unknown(0, "/proc")};
+  }
+  const ssize_t nLen = read(nFd, pcBuf, unCap - 1);
+  const int nError = errno;
+  close(nFd);
+  if (nLen < 0) {
+    return {0, gone_or_unknown(nError, pcWhere)};
+  }
+  pcBuf[nLen] = '\0';
+  return {static_cast<size_t>(nLen), no()};
+}
 
-// The first N numbers of a field, separated by tabs, all equal nWant.
-template <size_t N>
-bool first_numbers_are(std::string_view svField, int64_t nWant) {
-  for (size_t i = 0; i < N; ++i) {
-    size_t unDigits = 0;
-    while (unDigits < svField.size() && svField[unDigits] >= '0' && svField[unDigits] <= '9') {
-      ++unDigits;
+// The text after "KEY:" on its own line, up to the line end; empty when
+// the line is missing or cut off. (No substr or starts_with: their range
+// check would bring in the C++ runtime.)
+std::string_view after(std::string_view svText, std::string_view svKey) {
+  for (size_t unEnd = svText.find('\n'); unEnd != std::string_view::npos;
+       unEnd = svText.find('\n')) {
+    std::string_view svLine(svText.data(), unEnd);
+    svText.remove_prefix(unEnd + 1);
+    if (svLine.size() > svKey.size() && std::string_view(svLine.data(), svKey.size()) == svKey &&
+        svLine[svKey.size()] == ':') {
+      svLine.remove_prefix(svKey.size() + 1);
+      return svLine;
     }
-    if (unDigits == 0 || text_to_int(svField.data(), unDigits) != nWant) {
+  }
+  return {};
+}
+
+std::string_view skip_blanks(std::string_view sv) {
+  while (!sv.empty() && (sv.front() == '\t' || sv.front() == ' ')) {
+    sv.remove_prefix(1);
+  }
+  return sv;
+}
+
+// The leading decimal digits of sv as a number; false without any, or
+// past 64 bits.
+bool leading_number(std::string_view sv, uint64_t* punValue) {
+  uint64_t unValue = 0;
+  size_t unDigits = 0;
+  for (; unDigits < sv.size() && sv[unDigits] >= '0' && sv[unDigits] <= '9'; ++unDigits) {
+    const auto unDigit = static_cast<uint64_t>(sv[unDigits] - '0');
+    if (unValue > (UINT64_MAX - unDigit) / 10) {
       return false;
     }
-    svField.remove_prefix(unDigits);
-    while (!svField.empty() && svField.front() == '\t') {
-      svField.remove_prefix(1);
-    }
+    unValue = unValue * 10 + unDigit;
   }
+  *punValue = unValue;
+  return unDigits != 0;
+}
+
+// A whole-line number field equal to unWant.
+bool field_is(std::string_view svText, std::string_view svKey, uint64_t unWant) {
+  const std::string_view svField = skip_blanks(after(svText, svKey));
+  uint64_t unValue = 0;
+  size_t unDigits = 0;
+  while (unDigits < svField.size() && svField[unDigits] >= '0' && svField[unDigits] <= '9') {
+    ++unDigits;
+  }
+  return unDigits == svField.size() && leading_number(svField, &unValue) && unValue == unWant;
+}
+
+// The canonical path of the program at pcPath, through any link, as the
+// kernel would name it in /proc/PID/exe; pcPath itself when it cannot be
+// opened (a firmware that took it away). Empty when no descriptor is left.
+bool program_path(const char* pcPath, char* pcOut, size_t unCap) {
+  const int nFd = open(pcPath, O_PATH | O_CLOEXEC);
+  if (nFd < 0) {
+    if (errno == EMFILE || errno == ENFILE) {
+      return false;
+    }
+    copy_text(pcOut, unCap, pcPath, unCap);
+    return true;
+  }
+  char sSelf[kProcPathSize];
+  (void)snprintf(sSelf, sizeof(sSelf), "/proc/self/fd/%d", nFd);
+  const ssize_t nLen = readlink(sSelf, pcOut, unCap - 1);
+  close(nFd);
+  if (nLen < 0) {
+    return false;
+  }
+  pcOut[nLen] = '\0';
   return true;
 }
 
-}  // namespace
-
-bool status_is_own(std::string_view svStatus, int32_t nPid, std::string_view svName, uid_t nUser) {
-  const Status xStatus{svStatus};
-  const std::string_view svState = xStatus.field("State");
-  const bool bLive = !svState.empty() && svState.front() != 'Z' && svState.front() != 'X';
-  return bLive && xStatus.name() == svName && first_numbers_are<1>(xStatus.field("Tgid"), nPid) &&
-         first_numbers_are<3>(xStatus.field("Uid"), static_cast<int64_t>(nUser));
+// Whether the executable at pcExe (/proc/PID/exe) is the program: the same
+// file as the one its path names now, or that path's file deleted since
+// (the kernel then names it "PATH (deleted)").
+Look runs_program(const char* pcExe, const char* pcProgram) {
+  struct stat xExe = {};
+  if (stat(pcExe, &xExe) != 0) {
+    // A live process without an executable is a kernel thread or one
+    // leaving: not a daemon.
+    return errno == EACCES || errno == EPERM || errno == EMFILE || errno == ENFILE
+               ? unknown(errno, "/proc/PID/exe")
+               : no();
+  }
+  struct stat xProgram = {};
+  if (stat(pcProgram, &xProgram) == 0 && xProgram.st_dev == xExe.st_dev &&
+      xProgram.st_ino == xExe.st_ino) {
+    return {Look::Yes, 0, 0, 0, nullptr};
+  }
+  char sExe[kExePathSize];
+  const ssize_t nLen = readlink(pcExe, sExe, sizeof(sExe) - 1);
+  if (nLen < 0) {
+    return is_gone_error(errno) ? no() : unknown(errno, "/proc/PID/exe");
+  }
+  const std::string_view svExe(sExe, static_cast<size_t>(nLen));
+  char sProgram[kExePathSize];
+  if (!program_path(pcProgram, sProgram, sizeof(sProgram) - kDeleted.size())) {
+    return unknown(errno, pcProgram);
+  }
+  const std::string_view svProgram(sProgram);
+  const bool bReplaced = svExe.size() == svProgram.size() + kDeleted.size() &&
+                         std::string_view(sExe, svProgram.size()) == svProgram &&
+                         std::string_view(sExe + svProgram.size(), kDeleted.size()) == kDeleted;
+  return bReplaced ? Look{Look::Yes, 0, 0, 0, nullptr} : no();
 }
 
-uid_t own_user() { return geteuid(); }
-
-bool is_own_process(int32_t nPid, const char* pcName) {
-  if (nPid <= 0) {
-    return false;
-  }
-  char sPath[kStatusPathSize];
-  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/status", static_cast<int>(nPid));
-  const int nFd = open(sPath, O_RDONLY | O_CLOEXEC);
+// A thread of nPid's group other than its leader that still lives, or 0.
+int32_t live_thread(int32_t nPid, Look* pxFailed) {
+  char sPath[kProcPathSize];
+  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/task", static_cast<int>(nPid));
+  const int nFd = open(sPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (nFd < 0) {
-    return false;
-  }
-  char sStatus[kStatusSize];
-  const ssize_t nLen = read(nFd, sStatus, sizeof(sStatus));
-  close(nFd);
-  // A failed read is an empty text, which is nobody's.
-  const size_t unLen = nLen > 0 ? static_cast<size_t>(nLen) : 0;
-  return status_is_own({sStatus, unLen}, nPid, pcName, own_user());
-}
-
-// getdents64 into a stack buffer: readdir's DIR lives on the heap.
-int32_t find_own_process(const char* pcName) {
-  const int nFd = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (nFd < 0) {
+    *pxFailed = gone_or_unknown(errno, "/proc/PID/task");
     return 0;
   }
   alignas(8) char aBuf[kDirBufferSize];
   int32_t nFound = 0;
   long nGot = 0;
   while (nFound == 0 && (nGot = syscall(SYS_getdents64, nFd, aBuf, sizeof(aBuf))) > 0) {
-    // Whole records, each at least 24 bytes and a multiple of 8 long.
     std::string_view svRecords(aBuf, static_cast<size_t>(nGot));
     while (nFound == 0 && svRecords.size() > offsetof(DirEntry, sName)) {
+      uint16_t unRecLen = 0;
+      memcpy(&unRecLen, svRecords.data() + offsetof(DirEntry, unRecLen), sizeof(unRecLen));
+      const int32_t nTid =
+          text_to_int(svRecords.data() + offsetof(DirEntry, sName), kEntryNameSize);
+      svRecords.remove_prefix(unRecLen != 0 && unRecLen < svRecords.size() ? unRecLen
+                                                                           : svRecords.size());
+      if (nTid > 0 && nTid != nPid) {
+        nFound = nTid;
+      }
+    }
+  }
+  close(nFd);
+  return nFound;
+}
+
+}  // namespace
+
+StatusSeen read_status(std::string_view svStatus, int32_t nPid, std::string_view svName) {
+  // The name as the kernel writes it: one tab after the colon, then every
+  // byte up to the line end, blanks included (" mcastd" is another name).
+  std::string_view svSeen = after(svStatus, "Name");
+  if (svSeen.empty() || svSeen.front() != '\t') {
+    return {false, false};
+  }
+  svSeen.remove_prefix(1);
+  const std::string_view svState = skip_blanks(after(svStatus, "State"));
+  if (svSeen != svName || svState.empty() || svState.front() == 'X' || nPid <= 0 ||
+      !field_is(svStatus, "Tgid", static_cast<uint64_t>(nPid))) {
+    return {false, false};
+  }
+  if (svState.front() != 'Z') {
+    return {true, false};
+  }
+  // A zombie leader still counts its threads: more than itself, and a
+  // worker serves on.
+  const std::string_view svThreads = skip_blanks(after(svStatus, "Threads"));
+  uint64_t unThreads = 0;
+  const bool bServes = leading_number(svThreads, &unThreads) && unThreads > 1;
+  return {bServes, bServes};
+}
+
+uint64_t read_start_ticks(std::string_view svStat) {
+  // The name may hold blanks and parentheses: the fields start after the
+  // last ")".
+  const size_t unClose = svStat.rfind(')');
+  if (unClose == std::string_view::npos) {
+    return 0;
+  }
+  svStat.remove_prefix(unClose + 1);
+  // The state is field 3, the start time field 22.
+  constexpr int kFieldsBefore = 22 - 3;
+  for (int nField = 0; nField <= kFieldsBefore; ++nField) {
+    const size_t unBlank = svStat.find(' ');
+    if (unBlank == std::string_view::npos || svStat.size() == unBlank + 1) {
+      return 0;
+    }
+    svStat.remove_prefix(unBlank + 1);
+  }
+  const std::string_view svField(svStat.data(),
+                                 std::min(svStat.find_first_of(" \n"), svStat.size()));
+  uint64_t unTicks = 0;
+  const bool bDigits = svField.find_first_not_of("0123456789") == std::string_view::npos;
+  return bDigits && leading_number(svField, &unTicks) ? unTicks : 0;
+}
+
+Look look_at_process(int32_t nPid, const Program& xProgram) {
+  if (nPid <= 0) {
+    return no();
+  }
+  char sPath[kProcPathSize];
+  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/status", static_cast<int>(nPid));
+  char sStatus[kStatusSize];
+  const Read xStatus = read_proc(sPath, sStatus, sizeof(sStatus), "/proc/PID/status");
+  if (xStatus.xFailed.eKind != Look::No) {
+    return xStatus.xFailed;
+  }
+  const StatusSeen xSeen = read_status({sStatus, xStatus.unLen}, nPid, xProgram.pcName);
+  if (!xSeen.bCandidate) {
+    return no();
+  }
+  // A zombie leader has no executable of its own: a live thread's is the
+  // group's.
+  int32_t nThread = nPid;
+  if (xSeen.bLeaderExited) {
+    Look xFailed = no();
+    nThread = live_thread(nPid, &xFailed);
+    if (nThread == 0) {
+      return xFailed;
+    }
+  }
+  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/task/%d/exe", static_cast<int>(nPid),
+                 static_cast<int>(nThread));
+  const Look xProgramSeen = runs_program(sPath, xProgram.pcPath);
+  if (xProgramSeen.eKind != Look::Yes) {
+    return xProgramSeen;
+  }
+  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/stat", static_cast<int>(nPid));
+  char sStat[kStatSize];
+  const Read xStat = read_proc(sPath, sStat, sizeof(sStat), "/proc/PID/stat");
+  if (xStat.xFailed.eKind != Look::No) {
+    return xStat.xFailed;
+  }
+  const uint64_t unStart = read_start_ticks({sStat, xStat.unLen});
+  if (unStart == 0) {
+    return unknown(EIO, "/proc/PID/stat");
+  }
+  return {Look::Yes, nPid, unStart, 0, nullptr};
+}
+
+// getdents64 into a stack buffer: readdir's DIR lives on the heap.
+Look find_process(const Program& xProgram) {
+  const int nFd = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (nFd < 0) {
+    return unknown(errno, "/proc");
+  }
+  if (!is_proc(nFd)) {
+    close(nFd);
+    return unknown(0, "/proc");
+  }
+  alignas(8) char aBuf[kDirBufferSize];
+  Look xFound = no();
+  Look xUnseen = no();
+  long nGot = 0;
+  while (xFound.eKind != Look::Yes &&
+         (nGot = syscall(SYS_getdents64, nFd, aBuf, sizeof(aBuf))) > 0) {
+    // Whole records, each at least 24 bytes and a multiple of 8 long.
+    std::string_view svRecords(aBuf, static_cast<size_t>(nGot));
+    while (xFound.eKind != Look::Yes && svRecords.size() > offsetof(DirEntry, sName)) {
       uint16_t unRecLen = 0;
       memcpy(&unRecLen, svRecords.data() + offsetof(DirEntry, unRecLen), sizeof(unRecLen));
       const char* pcEntry = svRecords.data() + offsetof(DirEntry, sName);
       svRecords.remove_prefix(unRecLen != 0 && unRecLen < svRecords.size() ? unRecLen
                                                                            : svRecords.size());
       // Entries that are not pids (self, sys, ...) read as 0: no process.
-      const int32_t nPid = text_to_int(pcEntry, kEntryNameSize);
-      if (is_own_process(nPid, pcName)) {
-        nFound = nPid;
+      const Look xLook = look_at_process(text_to_int(pcEntry, kEntryNameSize), xProgram);
+      if (xLook.eKind == Look::Yes) {
+        xFound = xLook;
+      } else if (xLook.eKind == Look::Unknown) {
+        xUnseen = xLook;
       }
     }
   }
+  const int nError = errno;
   close(nFd);
-  return nFound;
+  if (nGot < 0 && xFound.eKind != Look::Yes) {
+    return unknown(nError, "/proc");
+  }
+  return xFound.eKind == Look::Yes ? xFound : xUnseen;
 }
 
 void kill_now(int32_t nPid) {
@@ -174,7 +388,7 @@ void kill_now(int32_t nPid) {
 bool has_daemon_scheduling(int32_t nPid) {
   struct sched_param xParam = {};
   const long nPolicy = syscall(SYS_sched_getscheduler, static_cast<pid_t>(nPid));
-  return nPolicy == (SCHED_RR | kResetOnFork) &&
+  return nPolicy == SCHED_RR &&
          syscall(SYS_sched_getparam, static_cast<pid_t>(nPid), &xParam) == 0 &&
          xParam.sched_priority == kDaemonPriority;
 }
@@ -183,7 +397,7 @@ void set_daemon_scheduling(int32_t nPid) {
   struct sched_param xParam = {};
   (void)syscall(SYS_sched_getparam, static_cast<pid_t>(nPid), &xParam);
   xParam.sched_priority = kDaemonPriority;
-  (void)syscall(SYS_sched_setscheduler, static_cast<pid_t>(nPid), SCHED_RR | kResetOnFork, &xParam);
+  (void)syscall(SYS_sched_setscheduler, static_cast<pid_t>(nPid), SCHED_RR, &xParam);
 }
 
 }  // namespace tervane::sys

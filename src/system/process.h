@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
-// What the library asks of the operating system about processes: who it
-// runs as, whether a process is one of its own daemons, a search for one,
-// an end to one, and the daemon's scheduling. Each look at one process costs
-// the same whatever else runs; only the search walks the process table.
+// What the library asks of the operating system about processes: whether a
+// process runs a given program, a search for one, an end to one, and the
+// daemon's scheduling. Each look at one process costs the same whatever else
+// runs; only the search walks the process table.
+//
+// A look that cannot be made is Unknown, never "no such process": a
+// framework at its descriptor limit, a /proc covered by another file system
+// or a status the kernel refuses to give says nothing about the daemon.
 #ifndef TERVANE_SYSTEM_PROCESS_H
 #define TERVANE_SYSTEM_PROCESS_H
 
@@ -14,29 +18,55 @@
 
 namespace tervane::sys {
 
-// The library's own user: the effective user of the process it runs in.
-[[nodiscard]] uid_t own_user();
+// A program by its process name and the file it runs.
+struct Program {
+  const char* pcName;
+  const char* pcPath;
+};
 
-// True when nPid is a live process (not a zombie) called pcName that leads
-// its thread group and whose real, effective and saved user ids are all the
-// library's own user: a thread, a setuid program or another user's process
-// of that name is none of ours. One bounded read of /proc/PID/status.
-[[nodiscard]] bool is_own_process(int32_t nPid, const char* pcName);
+// What a look found. Yes: nPid runs the program, since unStartTicks (clock
+// ticks since boot, as /proc/PID/stat counts them: no wall clock, which
+// NTP steps). Unknown: the look could not be made; nError is the errno of
+// the step that failed (0 when /proc is no process file system), pcWhere
+// the path it failed on.
+struct Look {
+  enum Kind : uint8_t { No, Yes, Unknown } eKind;
+  int32_t nPid;
+  uint64_t unStartTicks;
+  int nError;
+  const char* pcWhere;
+};
 
-// The same test on a status text as /proc/PID/status gives it: nUser is the
-// library's user.
-[[nodiscard]] bool status_is_own(std::string_view svStatus, int32_t nPid, std::string_view svName,
-                                 uid_t nUser);
+// Yes when nPid is alive (some thread of its group lives, even with its
+// leader a zombie), is named xProgram.pcName, leads its thread group and
+// runs xProgram.pcPath: the file the path names (through a link), or that
+// file as it was when the process started, if it has been replaced since.
+// Its user is its own business. A handful of reads under /proc/PID.
+[[nodiscard]] Look look_at_process(int32_t nPid, const Program& xProgram);
 
-// A process that is_own_process accepts, or 0. Walks /proc.
-[[nodiscard]] int32_t find_own_process(const char* pcName);
+// A process that look_at_process answers Yes for, by walking /proc: No when
+// every entry was seen and none is one, Unknown when /proc or an entry could
+// not be looked at.
+[[nodiscard]] Look find_process(const Program& xProgram);
+
+// What /proc/PID/status says of a process, as far as a bounded read got.
+struct StatusSeen {
+  bool bCandidate;     // named, leading its group, some thread alive
+  bool bLeaderExited;  // its leader is a zombie while other threads serve
+};
+[[nodiscard]] StatusSeen read_status(std::string_view svStatus, int32_t nPid,
+                                     std::string_view svName);
+
+// The start time of /proc/PID/stat's text (its 22nd field), or 0 when the
+// text is cut or malformed.
+[[nodiscard]] uint64_t read_start_ticks(std::string_view svStat);
 
 // Sends SIGKILL to nPid.
 void kill_now(int32_t nPid);
 
-// The daemon's scheduling: SCHED_RR priority 1, and whatever it forks runs
-// under the normal policy (reset on fork). Asked of the kernel itself: some
-// C libraries (musl) answer ENOSYS for these calls.
+// The daemon's scheduling, SCHED_RR priority 1, which what it forks
+// inherits. Asked of the kernel itself: some C libraries (musl) answer
+// ENOSYS for these calls.
 [[nodiscard]] bool has_daemon_scheduling(int32_t nPid);
 void set_daemon_scheduling(int32_t nPid);
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "mcastd/knobs.h"
@@ -77,8 +78,8 @@ void set_daemon_knob(const char* pcWord, const std::string& sValue) {
 
 std::string daemon_pids() { return sandbox::pids_named("mcastd"); }
 
-// The test's own reading of "a daemon of the library's": it leads its thread
-// group, and its real, effective and saved users are this process's user.
+// The test's own reading of "the daemon": it leads its thread group and
+// runs the daemon's program, whatever its user.
 namespace {
 
 // The parent of nPid, from its status, or -1.
@@ -108,24 +109,34 @@ std::vector<pid_t> our_daemons() {
 }
 
 bool is_ours(pid_t nPid) {
-  const std::string sStatus = file_text(("/proc/" + std::to_string(nPid) + "/status").c_str());
+  const std::string sProc = "/proc/" + std::to_string(nPid);
+  const std::string sStatus = file_text((sProc + "/status").c_str());
   std::istringstream xIn(sStatus);
   pid_t nTgid = -1;
-  std::vector<long> anUids;
   for (std::string sLine; std::getline(xIn, sLine);) {
-    std::istringstream xLine(sLine);
-    std::string sKey;
-    xLine >> sKey;
-    if (sKey == "Tgid:") {
-      xLine >> nTgid;
-    } else if (sKey == "Uid:") {
-      for (long nUid = 0; anUids.size() < 3 && xLine >> nUid;) {
-        anUids.push_back(nUid);
-      }
+    if (sLine.starts_with("Tgid:")) {
+      nTgid = static_cast<pid_t>(atoi(sLine.c_str() + 5));
     }
   }
-  const long nOwn = static_cast<long>(geteuid());
-  return nTgid == nPid && anUids == std::vector<long>{nOwn, nOwn, nOwn};
+  if (nTgid != nPid) {
+    return false;
+  }
+  // The daemon's program: the file at its path now, or that path's file
+  // replaced since the process started. A zombie leader's threads carry it.
+  std::error_code xError;
+  for (const auto& xTask : std::filesystem::directory_iterator(sProc + "/task", xError)) {
+    const std::filesystem::path xExe = xTask.path() / "exe";
+    if (std::filesystem::equivalent(xExe, sandbox::kDaemonPath, xError)) {
+      return true;
+    }
+    const std::string sTarget = std::filesystem::read_symlink(xExe, xError).string();
+    const std::string sProgram =
+        std::filesystem::weakly_canonical(sandbox::kDaemonPath, xError).string();
+    if (!sTarget.empty() && sTarget == sProgram + " (deleted)") {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string daemon_promise_fault() {
@@ -134,9 +145,18 @@ std::string daemon_promise_fault() {
   if (anOurs.size() > 1) {
     return std::to_string(anOurs.size()) + " mcastd running: " + daemon_pids();
   }
-  const std::string sAllowed = anOurs.empty() ? "" : std::to_string(anOurs[0]);
+  // The daemon and what it forks, which inherits its class.
+  const auto fnAllowed = [&](pid_t nPid) {
+    for (int nDepth = 0; nPid > 1 && nDepth < 64; ++nDepth) {
+      if (!anOurs.empty() && nPid == anOurs[0]) {
+        return true;
+      }
+      nPid = parent_of(nPid);
+    }
+    return false;
+  };
   for (pid_t nPid : pids_of(sRoundRobin)) {
-    if (std::to_string(nPid) != sAllowed) {
+    if (!fnAllowed(nPid)) {
       return "under SCHED_RR but not the daemon: " + std::to_string(nPid) +
              " (mcastd: " + daemon_pids() + ")";
     }

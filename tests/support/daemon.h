@@ -30,13 +30,13 @@ bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs = 3000);
 int policy_of(pid_t nPid, int* pnPriority = nullptr, bool* pbResetOnFork = nullptr);
 std::string file_text(const char* pcPath);
 bool file_exists(const char* pcPath);
-// True when nPid leads its thread group and runs with this process's user as
-// its real, effective and saved user.
+// True when nPid leads its thread group and runs the daemon's program (the
+// file at its path, or that file as it was before it was replaced).
 bool is_ours(pid_t nPid);
-// The mcastd processes that are ours and no other mcastd's child.
+// The mcastd processes that are the daemon and no other mcastd's child.
 std::vector<pid_t> our_daemons();
-// What breaks the daemon's promises now, or "": more than one mcastd of
-// ours, or a process other than that one under SCHED_RR.
+// What breaks the daemon's promises now, or "": more than one daemon, or a
+// process under SCHED_RR that is neither the daemon nor forked by it.
 std::string daemon_promise_fault();
 // Makes /var/run/mcastd.pid hold sText, owned by nOwner, and refuse every
 // writer.

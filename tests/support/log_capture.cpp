@@ -31,6 +31,18 @@ std::string syslog_text() {
   return sText;
 }
 
+std::string syslog_messages() {
+  std::string sText;
+  for (const SyslogEntry& xEntry : syslog_entries()) {
+    const size_t unPrefix = xEntry.sText.find("}:");
+    sText += unPrefix == std::string::npos ? xEntry.sText : xEntry.sText.substr(unPrefix + 2);
+    if (sText.empty() || sText.back() != '\n') {
+      sText += '\n';
+    }
+  }
+  return sText;
+}
+
 StdoutCapture::StdoutCapture() {
   fflush(stdout);
   char sPath[] = "/run/stdout-XXXXXX";

@@ -18,6 +18,8 @@ struct SyslogEntry {
 std::vector<SyslogEntry>& syslog_entries();
 // All syslog texts joined, one per line.
 std::string syslog_text();
+// The same without each line's "libtervane{FUNCTION, LINE}:" prefix.
+std::string syslog_messages();
 
 // Runs fn with standard output redirected, and returns what it printed.
 template <class F>

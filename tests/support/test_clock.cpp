@@ -9,10 +9,12 @@ namespace {
 int64_t g_nAheadMs = 0;
 bool g_bHeld = false;
 int64_t g_nHeldMs = 0;
+int64_t g_nReads = 0;
 }  // namespace
 
 extern "C" int64_t __real__ZN7tervane3sys12monotonic_msEv();
 extern "C" int64_t __wrap__ZN7tervane3sys12monotonic_msEv() {
+  ++g_nReads;
   return g_bHeld ? g_nHeldMs : __real__ZN7tervane3sys12monotonic_msEv() + g_nAheadMs;
 }
 
@@ -22,6 +24,7 @@ void hold_clock(int64_t nMs) {
   g_bHeld = true;
   g_nHeldMs = nMs;
 }
+int64_t clock_reads() { return g_nReads; }
 void reset_clock() {
   g_nAheadMs = 0;
   g_bHeld = false;

@@ -14,6 +14,8 @@ namespace testfw {
 void advance_clock(int64_t nMs);
 // The library's clock reads nMs until let go (only where nothing waits).
 void hold_clock(int64_t nMs);
+// How often the library has read its clock: a wait reads it at each step.
+int64_t clock_reads();
 // The real clock again, nothing added.
 void reset_clock();
 

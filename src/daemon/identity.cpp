@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
+#define TERVANE_LOG_NAME "sl_mcastSignalDaemon"
+
+#include "daemon/identity.h"
+
+#include <errno.h>
+
+#include "base/text.h"
+#include "log/log.h"
+#include "system/files.h"
+
+namespace tervane {
+namespace {
+
+// A link, FIFO or second name of a file at the pid path is not the
+// daemon's own file: writing or trusting it would reach someone else's.
+bool is_own_file(const sys::PathInfo& xAt) {
+  return xAt.eKind == sys::PathInfo::Regular && xAt.unLinks == 1;
+}
+
+}  // namespace
+
+Look look_at_daemon(int32_t nPid, uint64_t unStartTicks) {
+  const Look xLook = sys::look_at_process(nPid, kDaemonProgram);
+  if (xLook.eKind == Look::Yes && unStartTicks != 0 && xLook.unStartTicks != unStartTicks) {
+    return {Look::No, 0, 0, 0, nullptr};  // its pid, now another process's
+  }
+  return xLook;
+}
+
+namespace {
+
+// The pid file's pid (0 for none), and the errno of a read that failed.
+struct PidRead {
+  int32_t nPid;
+  int nError;
+};
+PidRead read_pid_file() {
+  char sPid[kPidTextSize];
+  sys::PathInfo xOpened = {};
+  if (!sys::read_regular(kPidPath, sPid, sizeof(sPid), &xOpened)) {
+    return {0, errno};
+  }
+  // As "%d" reads it: blanks, a sign, digits; 0 (nobody) without digits.
+  return {is_own_file(xOpened) ? text_to_int(sPid, sizeof(sPid)) : 0, 0};
+}
+
+}  // namespace
+
+int32_t pid_file_pid() { return read_pid_file().nPid; }
+
+Look pid_file_daemon() {
+  const PidRead xRead = read_pid_file();
+  // No descriptor left: the file may well name the daemon.
+  if (xRead.nError == EMFILE || xRead.nError == ENFILE) {
+    return {Look::Unknown, 0, 0, xRead.nError, kPidPath};
+  }
+  return look_at_daemon(xRead.nPid, 0);
+}
+
+bool pid_file_present() { return sys::look_at(kPidPath).eKind == sys::PathInfo::Regular; }
+
+Look find_daemon() { return sys::find_process(kDaemonProgram); }
+
+void clear_pid_path() {
+  const sys::PathInfo xAt = sys::look_at(kPidPath);
+  if (xAt.eKind == sys::PathInfo::None || xAt.eKind == sys::PathInfo::Directory ||
+      is_own_file(xAt)) {
+    return;
+  }
+  if (sys::remove_path(kPidPath)) {
+    const char* pcWhat =
+        xAt.eKind == sys::PathInfo::Regular ? "file with a second name" : xAt.pcKind;
+    MCAST_ERROR("MCAST >> Removed a %s at %s so that mcastd can write its pid file\n", pcWhat,
+                kPidPath);
+  }
+}
+
+void forget_pid_file_of(int32_t nPid) {
+  if (pid_file_pid() == nPid) {
+    (void)sys::remove_path(kPidPath);
+  }
+}
+
+}  // namespace tervane

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
+// Who the daemon is. The daemon is the process that runs the daemon's
+// program (sys::look_at_process); a pid the library knows stays that daemon
+// only while its start time is the one it had when first known. The pid
+// file is the daemon's own way of naming itself: it is read when it is a
+// regular file with one name, whoever wrote it, and trusted only for a pid
+// that runs the program.
+#ifndef TERVANE_DAEMON_IDENTITY_H
+#define TERVANE_DAEMON_IDENTITY_H
+
+#include <stdint.h>
+
+#include "base/paths.h"
+#include "system/process.h"
+
+namespace tervane {
+
+inline constexpr const char* kDaemonName = "mcastd";
+inline constexpr sys::Program kDaemonProgram = {kDaemonName, kDaemonPath};
+// A pid as "%d" reads it: any white space, a sign and the digits. The
+// longest text a pid file holds that is still read whole.
+inline constexpr size_t kPidTextSize = 64;
+
+using sys::Look;
+
+// Yes when nPid is the daemon, and still the process of that start when
+// unStartTicks is not 0.
+[[nodiscard]] Look look_at_daemon(int32_t nPid, uint64_t unStartTicks);
+
+// The daemon the pid file names: Yes, No (no file, no daemon at its pid),
+// or Unknown (it or its process could not be read).
+[[nodiscard]] Look pid_file_daemon();
+
+// The pid the pid file names, live or not; 0 when none is read.
+[[nodiscard]] int32_t pid_file_pid();
+
+// True when a regular file sits at the pid path.
+[[nodiscard]] bool pid_file_present();
+
+// A daemon by walking /proc.
+[[nodiscard]] Look find_daemon();
+
+// Makes the pid path writable for a new daemon, and no one else's file
+// writable through it: a FIFO, socket, device, link or second name of a
+// file goes, with an ERROR line; a directory stays (not ours to remove).
+void clear_pid_path();
+
+// A killed daemon never removes its pid file: it goes while it names nPid,
+// so that whoever takes the pid next is not named by it.
+void forget_pid_file_of(int32_t nPid);
+
+}  // namespace tervane
+
+#endif
