@@ -26,7 +26,20 @@ inline constexpr std::array kKnobs = {
          "own (default): remove the pid file while it names this daemon; always: remove it; "
          "keep: leave it"},
     Knob{"fork-on-sighup", "MCASTD_FORK_ON_SIGHUP", "0|1",
-         "1: fork a helper (mcastd-helper) at each SIGHUP, which lives as long as the daemon"},
+         "1: fork a helper (mcastd-helper) at each SIGHUP, which lives as long as the daemon "
+         "and journals the class it inherited"},
+    Knob{"pid-mode", "MCASTD_PID_MODE", "OCTAL",
+         "write the pid file under umask 0 at this mode (0666 as fopen leaves it)"},
+    Knob{"drop-user", "MCASTD_DROP_USER", "UID",
+         "after writing the pid file, run as this user (real, effective and saved)"},
+    Knob{"pid-owner", "MCASTD_PID_OWNER", "UID",
+         "give the pid file to this user, as a daemon that writes it after dropping to it"},
+    Knob{"refork-on-sighup", "MCASTD_REFORK_ON_SIGHUP", "0|1",
+         "1: at SIGHUP fork a copy that serves on and exit, leaving the pid file as it is"},
+    Knob{"pid-then-fork", "MCASTD_PID_THEN_FORK", "0|1",
+         "1: write the pid file, then fork a copy that serves, and exit"},
+    Knob{"leader-exits", "MCASTD_LEADER_EXITS", "0|1",
+         "1: serve from a worker thread and end the main thread (pthread_exit)"},
 };
 
 }  // namespace mcastd

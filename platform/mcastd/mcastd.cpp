@@ -8,12 +8,15 @@
 // Tests and tervane-host make it behave as slower or odder daemons do, with
 // the knobs of knobs.h.
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -73,9 +76,14 @@ void read_config(const char* pcPath) {
   }
 }
 
-// As a real daemon should: never through a link planted at the path.
-void write_pid_file() {
-  const int nFd = open(kPidPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+// As a real daemon should: never through a link planted at the path. At
+// nMode under umask 0 when asked, as a daemon that fopen()s it there does.
+void write_pid_file(mode_t nMode) {
+  if (nMode != 0) {
+    umask(0);
+  }
+  const int nFd = open(kPidPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                       nMode != 0 ? nMode : 0644);
   if (nFd < 0) {
     return;
   }
@@ -134,7 +142,8 @@ void detach() {
   }
 }
 
-// A helper such as a daemon forks for a job: it ends with the daemon.
+// A helper such as a daemon forks for a job: it ends with the daemon. It
+// journals the class it inherited.
 void fork_helper() {
   const pid_t nParent = getpid();
   const pid_t nHelper = fork();
@@ -144,7 +153,10 @@ void fork_helper() {
     if (getppid() != nParent) {
       _exit(0);
     }
-    journal("helper of %d", static_cast<int>(nParent));
+    struct sched_param xParam = {};
+    (void)sched_getparam(0, &xParam);
+    journal("helper of %d policy=%d priority=%d", static_cast<int>(nParent),
+            sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, xParam.sched_priority);
     for (;;) {
       pause();
     }
@@ -165,6 +177,72 @@ const char* signal_name(int nSignal) {
     default:
       return "other";
   }
+}
+
+// What the daemon does with each signal, until one ends it.
+struct Serving {
+  const char* pcConf;
+  sigset_t xSet;
+};
+Serving g_xServing = {};
+
+[[noreturn]] void serve() {
+  const char* pcConf = g_xServing.pcConf;
+  sigset_t xSet = g_xServing.xSet;
+  const int nExitDelayMs = knob_number("exit-delay");
+  const bool bIgnoreSigint = knob_number("ignore-sigint") != 0;
+  const bool bForkOnSighup = knob_number("fork-on-sighup") != 0;
+  const char* pcAtExit = knob("pid-file-at-exit");
+  const std::string sAtExit = pcAtExit != nullptr ? pcAtExit : "own";
+
+  const bool bReforkOnSighup = knob_number("refork-on-sighup") != 0;
+  for (;;) {
+    int nSignal = 0;
+    if (sigwait(&xSet, &nSignal) != 0) {
+      continue;
+    }
+    journal("signal %d %s", nSignal, signal_name(nSignal));
+    if (nSignal == SIGHUP) {
+      if (bReforkOnSighup && fork() != 0) {
+        _exit(0);  // the copy serves on; the pid file names this one still
+      }
+      if (bReforkOnSighup) {
+        journal("reforked");
+      }
+      read_config(pcConf);
+      if (bForkOnSighup) {
+        fork_helper();
+      }
+    } else if (nSignal == SIGUSR1) {
+      journal("general query");
+    } else if (nSignal == SIGINT && bIgnoreSigint) {
+      journal("ignored");
+    } else {
+      sleep_ms(nExitDelayMs);
+      if (sAtExit == "always") {
+        unlink(kPidPath);
+      } else if (sAtExit != "keep") {
+        remove_own_pid_file();
+      }
+      journal("exit");
+      exit(0);
+    }
+  }
+}
+
+void* serve_thread(void* /*pvArg*/) { serve(); }
+
+// Serves from this thread, or from a worker while this one ends.
+void serve_as_asked() {
+  if (knob_number("leader-exits") == 0) {
+    serve();
+  }
+  pthread_t xWorker;
+  if (pthread_create(&xWorker, nullptr, serve_thread, nullptr) != 0) {
+    serve();
+  }
+  journal("leader exits");
+  pthread_exit(nullptr);
 }
 
 }  // namespace
@@ -203,39 +281,25 @@ int main(int argc, char** argv) {
   journal("start conf=%s background=%d", pcConf, bBackground ? 1 : 0);
   read_config(pcConf);
   sleep_ms(knob_number("pid-delay"));
-  write_pid_file();
+  const char* pcMode = knob("pid-mode");
+  write_pid_file(pcMode != nullptr ? static_cast<mode_t>(strtol(pcMode, nullptr, 8)) : 0);
+  if (knob("pid-owner") != nullptr) {
+    const auto nOwner = static_cast<uid_t>(knob_number("pid-owner"));
+    (void)(chown(kPidPath, nOwner, nOwner) < 0);
+  }
   journal("pid file written");
-  detach();
-  const int nExitDelayMs = knob_number("exit-delay");
-  const bool bIgnoreSigint = knob_number("ignore-sigint") != 0;
-  const bool bForkOnSighup = knob_number("fork-on-sighup") != 0;
-  const char* pcAtExit = knob("pid-file-at-exit");
-  const std::string sAtExit = pcAtExit != nullptr ? pcAtExit : "own";
-
-  for (;;) {
-    int nSignal = 0;
-    if (sigwait(&xSet, &nSignal) != 0) {
-      continue;
-    }
-    journal("signal %d %s", nSignal, signal_name(nSignal));
-    if (nSignal == SIGHUP) {
-      read_config(pcConf);
-      if (bForkOnSighup) {
-        fork_helper();
-      }
-    } else if (nSignal == SIGUSR1) {
-      journal("general query");
-    } else if (nSignal == SIGINT && bIgnoreSigint) {
-      journal("ignored");
-    } else {
-      sleep_ms(nExitDelayMs);
-      if (sAtExit == "always") {
-        unlink(kPidPath);
-      } else if (sAtExit != "keep") {
-        remove_own_pid_file();
-      }
-      journal("exit");
-      return 0;
+  if (knob_number("pid-then-fork") != 0 && fork() != 0) {
+    _exit(0);  // the copy serves; the pid file names this one
+  }
+  if (knob("drop-user") != nullptr) {
+    const auto nUser = static_cast<uid_t>(knob_number("drop-user"));
+    if (setresgid(nUser, nUser, nUser) != 0 || setresuid(nUser, nUser, nUser) != 0) {
+      journal("drop-user failed");
     }
   }
+  detach();
+  g_xServing.pcConf = pcConf;
+  g_xServing.xSet = xSet;
+  serve_as_asked();
+  return 0;
 }

@@ -202,6 +202,8 @@ void build(const char* pcDaemon) {
   }
 }
 
+// The name, and the state: 'Z' only for a zombie whose threads have all
+// ended (a zombie leader whose worker serves counts as its worker's state).
 std::string proc_name(const char* pcPid, char* pcState) {
   char sPath[300];  // a directory entry name is at most 255 bytes
   snprintf(sPath, sizeof(sPath), "/proc/%s/stat", pcPid);
@@ -215,6 +217,15 @@ std::string proc_name(const char* pcPid, char* pcState) {
     return {};
   }
   *pcState = sStat[unClose + 2];
+  // Field 20, the number of threads, counted from the state (field 3).
+  size_t unAt = unClose + 2;
+  for (int nField = 3; nField < 20 && unAt != std::string::npos; ++nField) {
+    unAt = sStat.find(' ', unAt);
+    unAt = unAt == std::string::npos ? unAt : unAt + 1;
+  }
+  if (*pcState == 'Z' && unAt != std::string::npos && atoi(sStat.c_str() + unAt) > 1) {
+    *pcState = 'S';
+  }
   return sStat.substr(unOpen + 1, unClose - unOpen - 1);
 }
 

@@ -24,9 +24,9 @@ inline constexpr size_t kPidTextSize = 64;
 
 using sys::Look;
 
-// Yes when nPid is the daemon, and still the process of that start when
-// unStartTicks is not 0.
-[[nodiscard]] Look look_at_daemon(int32_t nPid, uint64_t unStartTicks);
+// Yes when xKnown.nPid is the daemon, and still the process of that start
+// when xKnown.unStartTicks is not 0.
+[[nodiscard]] Look look_at_daemon(const Look& xKnown);
 
 // The daemon the pid file names: Yes, No (no file, no daemon at its pid),
 // or Unknown (it or its process could not be read).

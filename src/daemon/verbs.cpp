@@ -8,7 +8,6 @@
 
 #include <signal.h>
 #include <stdio.h>
-#include <string.h>
 
 #include "base/paths.h"
 #include "config/switches.h"
@@ -32,7 +31,7 @@ constexpr int64_t kKillWaitMs = tervane::kKillBoundMs;
 // The command line, with room for the two paths.
 constexpr size_t kCommandSize = 256;
 
-constexpr Look kNone = {Look::No, 0, 0, 0, nullptr};
+constexpr Look kNone = {Look::No, 0, 0, 0, nullptr, 0};
 
 // By name, through process control: every mcastd hears it.
 int32_t signal_all(int32_t nSignal) { return scapi_killAll(tervane::kDaemonName, nSignal); }
@@ -54,9 +53,30 @@ void report_unseen(const Look& xUnseen) {
     MCAST_ERROR("MCAST >> %s is not the process file system: no mcastd started or stopped\n",
                 xUnseen.pcWhere);
   } else {
-    MCAST_ERROR("MCAST >> cannot look at %s (%s): no mcastd started or stopped\n", xUnseen.pcWhere,
-                strerror(xUnseen.nError));
+    MCAST_ERROR("MCAST >> cannot look at %s (errno %d): no mcastd started or stopped\n",
+                xUnseen.pcWhere, xUnseen.nError);
   }
+}
+
+// Waits (at most nLimitMs) until xRunning has gone; what the last look saw.
+Look wait_gone(const Look& xRunning, int64_t nLimitMs) {
+  Look xLeft = xRunning;
+  (void)tervane::wait_until(
+      [&] {
+        xLeft = tervane::look_at_daemon(xRunning);
+        return xLeft.eKind != Look::Yes;
+      },
+      nLimitMs);
+  return xLeft;
+}
+
+// The daemon seen gone after SIGKILL: its pid file goes with it.
+Look forget_killed(const Look& xKilled, const Look& xLeft) {
+  if (xLeft.eKind == Look::No) {
+    tervane::daemon_stopped();
+    tervane::forget_pid_file_of(xKilled.nPid);
+  }
+  return xLeft;
 }
 
 // Stops xRunning, as supervisors stop a service: SIGINT, then SIGKILL, and
@@ -74,46 +94,32 @@ Look stop(Look xRunning) {
     // whose pid file was replaced) is looked for, so that it is waited on
     // too.
     xRunning = tervane::find_daemon();
-    if (xRunning.eKind == Look::Unknown) {
-      deliver(SIGINT);
-      return xRunning;
-    }
   }
   deliver(SIGINT);
-  Look xLeft = xRunning;
-  const auto fnGone = [&] {
-    xLeft = tervane::look_at_daemon(xRunning.nPid, xRunning.unStartTicks);
-    return xLeft.eKind != Look::Yes;
-  };
-  const bool bStuck = tervane::is_stuck(xRunning);
-  // None found is gone at the first look; one reported stuck is looked at
-  // once, not waited on again.
-  if (tervane::wait_until(fnGone, bStuck ? 0 : kDaemonWaitMs)) {
+  if (xRunning.eKind != Look::Yes) {
+    return xRunning;  // none found is gone; one unseen is left as it is
+  }
+  if (tervane::is_stuck(xRunning)) {
+    // Reported once already: looked at, not waited on.
+    tervane::sys::kill_now(xRunning.nPid);
+    return forget_killed(xRunning, wait_gone(xRunning, 0));
+  }
+  Look xLeft = wait_gone(xRunning, kDaemonWaitMs);
+  if (xLeft.eKind != Look::Yes) {
     if (xLeft.eKind == Look::No) {
       tervane::daemon_stopped();
-      if (bStuck) {
-        tervane::forget_pid_file_of(xRunning.nPid);
-      }
     }
-    return xLeft;
-  }
-  if (bStuck) {
-    tervane::sys::kill_now(xRunning.nPid);
     return xLeft;
   }
   MCAST_ERROR("MCAST >> mcastd did not stop on signal %d: killed\n", SIGINT);
   tervane::sys::kill_now(xRunning.nPid);
-  if (!tervane::wait_until(fnGone, kKillWaitMs)) {
+  xLeft = wait_gone(xRunning, kKillWaitMs);
+  if (xLeft.eKind == Look::Yes) {
     MCAST_ERROR("MCAST >> mcastd %d is still there after SIGKILL: none started\n",
                 static_cast<int>(xRunning.nPid));
     tervane::daemon_stuck();
-    return xLeft;
   }
-  if (xLeft.eKind == Look::No) {
-    tervane::daemon_stopped();
-    tervane::forget_pid_file_of(xRunning.nPid);
-  }
-  return xLeft;
+  return forget_killed(xRunning, xLeft);
 }
 
 // Starts a daemon on the file and, once its pid file names it, puts it
@@ -126,6 +132,7 @@ void start() {
   (void)snprintf(sCommand, sizeof(sCommand), "%s -b -c %s &\n", tervane::kDaemonPath,
                  tervane::kConfPath);
   MCAST_DEBUG("MCAST >> Re-Configuring the process #### \n");
+  const int32_t nNamedBefore = tervane::pid_file_pid();
   int32_t nSpawnOut = 0;
   if (scapi_spawn(sCommand, 1, &nSpawnOut) != 0) {
     return;
@@ -134,6 +141,11 @@ void start() {
   const bool bNamed = tervane::wait_until(
       [&] {
         xNew = tervane::pid_file_daemon();
+        // A new pid already gone: the daemon forked after naming itself,
+        // and its copy serves.
+        if (xNew.eKind == Look::No && tervane::pid_file_pid() != nNamedBefore) {
+          xNew = tervane::find_daemon();
+        }
         return xNew.eKind != Look::No;
       },
       kDaemonWaitMs);
@@ -155,7 +167,7 @@ void start() {
   } else {
     tervane::daemon_started_unnamed(xNew);
   }
-  tervane::sys::set_daemon_scheduling(xNew.nPid);
+  tervane::sys::set_daemon_scheduling(xNew.nServing);
 }
 
 bool wanted(const McastConfig* pxCfg) { return pxCfg != nullptr && tervane::any_switch_on(*pxCfg); }
@@ -212,10 +224,10 @@ void reload_daemon(const McastConfig* pxCfg) {
     if (wanted(pxCfg)) {
       start();
     }
-  } else if (!sys::has_daemon_scheduling(xRunning.nPid)) {
+  } else if (!sys::has_daemon_scheduling(xRunning.nServing)) {
     // Its pid file came too late at its start, or it forked anew: it gets
     // its class now.
-    sys::set_daemon_scheduling(xRunning.nPid);
+    sys::set_daemon_scheduling(xRunning.nServing);
   }
 }
 

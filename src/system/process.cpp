@@ -56,8 +56,8 @@ struct DirEntry {
 static_assert(offsetof(DirEntry, unRecLen) == 16, "linux_dirent64: d_reclen");
 static_assert(offsetof(DirEntry, sName) == 19, "linux_dirent64: d_name");
 
-Look no() { return {Look::No, 0, 0, 0, nullptr}; }
-Look unknown(int nError, const char* pcWhere) { return {Look::Unknown, 0, 0, nError, pcWhere}; }
+Look no() { return {Look::No, 0, 0, 0, nullptr, 0}; }
+Look unknown(int nError, const char* pcWhere) { return {Look::Unknown, 0, 0, nError, pcWhere, 0}; }
 
 // What a failed open or read under /proc/PID means: the process is gone, or
 // nothing can be said.
@@ -106,14 +106,24 @@ Read read_proc(const char* pcPath, char* pcBuf, size_t unCap, const char* pcWher
   return {static_cast<size_t>(nLen), no()};
 }
 
-// The text after "KEY:" on its own line, up to the line end; empty when
-// the line is missing or cut off. (No substr or starts_with: their range
-// check would bring in the C++ runtime.)
-std::string_view after(std::string_view svText, std::string_view svKey) {
-  for (size_t unEnd = svText.find('\n'); unEnd != std::string_view::npos;
-       unEnd = svText.find('\n')) {
-    std::string_view svLine(svText.data(), unEnd);
-    svText.remove_prefix(unEnd + 1);
+// A status text as far as it was read.
+struct Status {
+  std::string_view svText;
+
+  // The text after "KEY:" on its own line, up to the line end; empty when
+  // the line is missing or cut off. (No substr or starts_with: their range
+  // check would bring in the C++ runtime.)
+  [[nodiscard]] std::string_view after(std::string_view svKey) const;
+  // A whole-line number field equal to unWant.
+  [[nodiscard]] bool field_is(std::string_view svKey, uint64_t unWant) const;
+};
+
+std::string_view Status::after(std::string_view svKey) const {
+  std::string_view svRest = svText;
+  for (size_t unEnd = svRest.find('\n'); unEnd != std::string_view::npos;
+       unEnd = svRest.find('\n')) {
+    std::string_view svLine(svRest.data(), unEnd);
+    svRest.remove_prefix(unEnd + 1);
     if (svLine.size() > svKey.size() && std::string_view(svLine.data(), svKey.size()) == svKey &&
         svLine[svKey.size()] == ':') {
       svLine.remove_prefix(svKey.size() + 1);
@@ -146,9 +156,8 @@ bool leading_number(std::string_view sv, uint64_t* punValue) {
   return unDigits != 0;
 }
 
-// A whole-line number field equal to unWant.
-bool field_is(std::string_view svText, std::string_view svKey, uint64_t unWant) {
-  const std::string_view svField = skip_blanks(after(svText, svKey));
+bool Status::field_is(std::string_view svKey, uint64_t unWant) const {
+  const std::string_view svField = skip_blanks(after(svKey));
   uint64_t unValue = 0;
   size_t unDigits = 0;
   while (unDigits < svField.size() && svField[unDigits] >= '0' && svField[unDigits] <= '9') {
@@ -195,7 +204,7 @@ Look runs_program(const char* pcExe, const char* pcProgram) {
   struct stat xProgram = {};
   if (stat(pcProgram, &xProgram) == 0 && xProgram.st_dev == xExe.st_dev &&
       xProgram.st_ino == xExe.st_ino) {
-    return {Look::Yes, 0, 0, 0, nullptr};
+    return {Look::Yes, 0, 0, 0, nullptr, 0};
   }
   char sExe[kExePathSize];
   const ssize_t nLen = readlink(pcExe, sExe, sizeof(sExe) - 1);
@@ -211,7 +220,7 @@ Look runs_program(const char* pcExe, const char* pcProgram) {
   const bool bReplaced = svExe.size() == svProgram.size() + kDeleted.size() &&
                          std::string_view(sExe, svProgram.size()) == svProgram &&
                          std::string_view(sExe + svProgram.size(), kDeleted.size()) == kDeleted;
-  return bReplaced ? Look{Look::Yes, 0, 0, 0, nullptr} : no();
+  return bReplaced ? Look{Look::Yes, 0, 0, 0, nullptr, 0} : no();
 }
 
 // A thread of nPid's group other than its leader that still lives, or 0.
@@ -247,16 +256,17 @@ int32_t live_thread(int32_t nPid, Look* pxFailed) {
 }  // namespace
 
 StatusSeen read_status(std::string_view svStatus, int32_t nPid, std::string_view svName) {
+  const Status xStatus{svStatus};
   // The name as the kernel writes it: one tab after the colon, then every
   // byte up to the line end, blanks included (" mcastd" is another name).
-  std::string_view svSeen = after(svStatus, "Name");
+  std::string_view svSeen = xStatus.after("Name");
   if (svSeen.empty() || svSeen.front() != '\t') {
     return {false, false};
   }
   svSeen.remove_prefix(1);
-  const std::string_view svState = skip_blanks(after(svStatus, "State"));
+  const std::string_view svState = skip_blanks(xStatus.after("State"));
   if (svSeen != svName || svState.empty() || svState.front() == 'X' || nPid <= 0 ||
-      !field_is(svStatus, "Tgid", static_cast<uint64_t>(nPid))) {
+      !xStatus.field_is("Tgid", static_cast<uint64_t>(nPid))) {
     return {false, false};
   }
   if (svState.front() != 'Z') {
@@ -264,7 +274,7 @@ StatusSeen read_status(std::string_view svStatus, int32_t nPid, std::string_view
   }
   // A zombie leader still counts its threads: more than itself, and a
   // worker serves on.
-  const std::string_view svThreads = skip_blanks(after(svStatus, "Threads"));
+  const std::string_view svThreads = skip_blanks(xStatus.after("Threads"));
   uint64_t unThreads = 0;
   const bool bServes = leading_number(svThreads, &unThreads) && unThreads > 1;
   return {bServes, bServes};
@@ -294,6 +304,32 @@ uint64_t read_start_ticks(std::string_view svStat) {
   return bDigits && leading_number(svField, &unTicks) ? unTicks : 0;
 }
 
+namespace {
+
+// The rest of a look at a candidate: its program, then its start.
+Look runs_since(int32_t nPid, int32_t nThread, const char* pcProgram) {
+  char sPath[kProcPathSize];
+  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/task/%d/exe", static_cast<int>(nPid),
+                 static_cast<int>(nThread));
+  const Look xProgramSeen = runs_program(sPath, pcProgram);
+  if (xProgramSeen.eKind != Look::Yes) {
+    return xProgramSeen;
+  }
+  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/stat", static_cast<int>(nPid));
+  char sStat[kStatSize];
+  const Read xStat = read_proc(sPath, sStat, sizeof(sStat), "/proc/PID/stat");
+  if (xStat.xFailed.eKind != Look::No) {
+    return xStat.xFailed;
+  }
+  const uint64_t unStart = read_start_ticks({sStat, xStat.unLen});
+  if (unStart == 0) {
+    return unknown(EIO, "/proc/PID/stat");
+  }
+  return {Look::Yes, nPid, unStart, 0, nullptr, nThread};
+}
+
+}  // namespace
+
 Look look_at_process(int32_t nPid, const Program& xProgram) {
   if (nPid <= 0) {
     return no();
@@ -319,23 +355,7 @@ Look look_at_process(int32_t nPid, const Program& xProgram) {
       return xFailed;
     }
   }
-  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/task/%d/exe", static_cast<int>(nPid),
-                 static_cast<int>(nThread));
-  const Look xProgramSeen = runs_program(sPath, xProgram.pcPath);
-  if (xProgramSeen.eKind != Look::Yes) {
-    return xProgramSeen;
-  }
-  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/stat", static_cast<int>(nPid));
-  char sStat[kStatSize];
-  const Read xStat = read_proc(sPath, sStat, sizeof(sStat), "/proc/PID/stat");
-  if (xStat.xFailed.eKind != Look::No) {
-    return xStat.xFailed;
-  }
-  const uint64_t unStart = read_start_ticks({sStat, xStat.unLen});
-  if (unStart == 0) {
-    return unknown(EIO, "/proc/PID/stat");
-  }
-  return {Look::Yes, nPid, unStart, 0, nullptr};
+  return runs_since(nPid, nThread, xProgram.pcPath);
 }
 
 // getdents64 into a stack buffer: readdir's DIR lives on the heap.

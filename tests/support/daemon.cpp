@@ -156,7 +156,12 @@ std::string daemon_promise_fault() {
     return false;
   };
   for (pid_t nPid : pids_of(sRoundRobin)) {
-    if (!fnAllowed(nPid)) {
+    // One on its way out has let go of its program already: a daemon's
+    // parent that handed over to its copy.
+    std::error_code xError;
+    const bool bLeaving =
+        std::filesystem::read_symlink("/proc/" + std::to_string(nPid) + "/exe", xError).empty();
+    if (!bLeaving && !fnAllowed(nPid)) {
       return "under SCHED_RR but not the daemon: " + std::to_string(nPid) +
              " (mcastd: " + daemon_pids() + ")";
     }

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
+// The daemon as real daemons behave: a pid file at another mode or of
+// another user, a user dropped after the start, a copy forked on SIGHUP or
+// after the pid file, a main thread that ends while a worker serves,
+// helpers, a program replaced on disk, a path that is a link. Through each
+// verb, exactly one daemon runs, its serving thread under SCHED_RR priority
+// 1, with no ERROR line (so no wait ran out), and the looks that cannot be
+// made start nothing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "daemon/daemon.h"
+#include "log/log.h"
+#include "sandbox/sandbox.h"
+#include "support/daemon.h"
+#include "support/framework.h"
+#include "support/log_capture.h"
+#include "tervane/tervane.h"
+
+namespace {
+
+using testfw::daemon_pids;
+
+McastConfig snooping_on() {
+  McastConfig xCfg = {};
+  xCfg.mcast_igmp_snooping_status = 1;
+  return xCfg;
+}
+
+// The policy and priority of the live threads of nPid's group that serve:
+// each must be SCHED_RR priority 1. "" when they are, else what differs.
+std::string serving_class_fault(pid_t nPid) {
+  const std::string sTasks = "/proc/" + std::to_string(nPid) + "/task";
+  std::error_code xError;
+  std::string sFault;
+  int nLive = 0;
+  for (const auto& xTask : std::filesystem::directory_iterator(sTasks, xError)) {
+    const std::string sStat = testfw::file_text((xTask.path() / "stat").string().c_str());
+    const size_t unClose = sStat.rfind(')');
+    if (unClose == std::string::npos || sStat[unClose + 2] == 'Z') {
+      continue;
+    }
+    ++nLive;
+    const auto nTid = static_cast<pid_t>(std::stoi(xTask.path().filename().string()));
+    int nPriority = 0;
+    const int nPolicy = testfw::policy_of(nTid, &nPriority);
+    if (nPolicy != SCHED_RR || nPriority != 1) {
+      sFault += "thread " + std::to_string(nTid) + ": policy " + std::to_string(nPolicy) +
+                " priority " + std::to_string(nPriority) + "; ";
+    }
+  }
+  return nLive == 0 ? "no live thread" : sFault;
+}
+
+class DaemonHabitsTest : public testfw::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    testfw::syslog_entries().clear();
+    unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+    sandbox::write_file(sandbox::kConfPath, "mcast_grp_entries=\"\"\n");
+  }
+};
+
+// The stand-in daemon's program, copied beside it.
+void copy_program(const char* pcTo) {
+  std::string sProgram;
+  ASSERT_TRUE(sandbox::read_file(sandbox::kDaemonPath, sProgram));
+  sandbox::write_file(pcTo, sProgram);
+  ASSERT_EQ(chmod(pcTo, 0755), 0);
+}
+
+TEST_F(DaemonHabitsTest, EveryHabitKeepsOneDaemonUnderItsClass) {
+  struct Case {
+    const char* pcWhat;
+    std::vector<std::pair<const char*, const char*>> axKnobs;
+    std::function<void()> fnBefore;      // before the first start
+    std::function<void()> fnAfterStart;  // after the first start
+    bool bRoot;                          // needs another user to drop to
+    // It forks after naming itself: when the library's look comes between
+    // the two, the copy gets its class at the next reload.
+    bool bClassAtNextReload = false;
+  };
+  const char* pcReal = "/opt/zandor/usr/sbin/mcastd.bin";
+  const Case axCases[] = {
+      {"pid file 0666 under umask 0", {{"pid-mode", "0666"}}, {}, {}, false},
+      {"pid file 0664", {{"pid-mode", "0664"}}, {}, {}, false},
+      {"user dropped after the pid file", {{"drop-user", "65534"}}, {}, {}, true},
+      {"pid file of the dropped user",
+       {{"drop-user", "65534"}, {"pid-owner", "65534"}},
+       {},
+       {},
+       true},
+      {"a copy forked on SIGHUP", {{"refork-on-sighup", "1"}}, {}, {}, false},
+      {"pid file, then a fork", {{"pid-then-fork", "1"}}, {}, {}, false, true},
+      {"the main thread ends, a worker serves", {{"leader-exits", "1"}}, {}, {}, false},
+      {"helpers forked after the start", {{"fork-on-sighup", "1"}}, {}, {}, false},
+      {"the program replaced on disk while it runs",
+       {},
+       {},
+       [] {
+         copy_program("/opt/zandor/usr/sbin/mcastd.new");
+         ASSERT_EQ(rename("/opt/zandor/usr/sbin/mcastd.new", sandbox::kDaemonPath), 0);
+       },
+       false},
+      {"the daemon's path a link to the program",
+       {},
+       [&] {
+         ASSERT_EQ(rename(sandbox::kDaemonPath, pcReal), 0);
+         ASSERT_EQ(symlink("mcastd.bin", sandbox::kDaemonPath), 0);
+       },
+       {},
+       false},
+  };
+  const McastConfig xOn = snooping_on();
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    sandbox::remove_path(pcReal);
+    sandbox::write_file(sandbox::kConfPath, "mcast_grp_entries=\"\"\n");
+    testfw::syslog_entries().clear();
+    if (xCase.bRoot && geteuid() != 0) {
+      continue;  // no other user in a sandbox of one user
+    }
+    for (const auto& [pcWord, pcValue] : xCase.axKnobs) {
+      testfw::set_daemon_knob(pcWord, pcValue);
+    }
+    if (xCase.fnBefore) {
+      xCase.fnBefore();
+    }
+    struct Step {
+      const char* pcVerb;
+      int32_t nSignal;
+    };
+    const Step axSteps[] = {{"restart", SIGINT},
+                            {"reload", SIGHUP},
+                            {"a second reload", SIGHUP},
+                            {"restart again", SIGINT},
+                            {"reload after it", SIGHUP}};
+    bool bFirst = true;
+    for (const Step& xStep : axSteps) {
+      SCOPED_TRACE(xStep.pcVerb);
+      // Straight, not through the fixture: a copy forked on a signal takes
+      // over from its parent in its own time, after the request.
+      sl_mcastSignalDaemon(xStep.nSignal, &xOn);
+      if (bFirst && xCase.fnAfterStart) {
+        xCase.fnAfterStart();
+      }
+      bFirst = false;
+      const bool bClass = xStep.nSignal == SIGHUP || !xCase.bClassAtNextReload;
+      std::string sFault;
+      EXPECT_TRUE(testfw::wait_for([&] {
+        const std::vector<pid_t> anOurs = testfw::our_daemons();
+        sFault = anOurs.size() != 1 ? "daemons: " + daemon_pids()
+                 : bClass           ? serving_class_fault(anOurs[0])
+                                    : "";
+        sFault += testfw::daemon_promise_fault();
+        return sFault.empty();
+      })) << sFault;
+      EXPECT_EQ(testfw::syslog_messages(), "") << "an ERROR line";
+    }
+    // Its helpers inherit its class.
+    std::istringstream xJournal(testfw::daemon_journal());
+    for (std::string sLine; std::getline(xJournal, sLine);) {
+      if (sLine.find(" helper of ") != std::string::npos) {
+        EXPECT_NE(sLine.find(" policy=2 priority=1"), std::string::npos) << sLine;
+      }
+    }
+  }
+}
+
+}  // namespace
