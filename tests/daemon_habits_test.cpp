@@ -25,9 +25,11 @@
 #include <vector>
 
 #include "daemon/daemon.h"
+#include "daemon/known_daemon.h"
 #include "log/log.h"
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
+#include "support/descriptors.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
 #include "tervane/tervane.h"
@@ -181,6 +183,58 @@ TEST_F(DaemonHabitsTest, EveryHabitKeepsOneDaemonUnderItsClass) {
         EXPECT_NE(sLine.find(" policy=2 priority=1"), std::string::npos) << sLine;
       }
     }
+  }
+}
+
+// Looks that cannot be made, on a fresh load of the library that knows no
+// daemon while one runs: no request starts a second one or stops the one
+// that runs, and each says why in one ERROR line.
+using DaemonLooksTest = DaemonHabitsTest;
+
+TEST_F(DaemonLooksTest, ALookThatFailsStartsAndStopsNothing) {
+  struct Case {
+    const char* pcWhat;
+    std::function<void(const std::function<void()>&)> fnWithin;
+    const char* pcCause;
+    bool bNoPidFile = false;  // only a walk could find the daemon
+  };
+  const Case axCases[] = {
+      {"no descriptor left", testfw::with_no_descriptor_left,
+       "MCAST >> cannot look at /var/run/mcastd.pid (errno 24): no mcastd started or stopped\n"},
+      {"one descriptor left",
+       [](const std::function<void()>& fnBody) { testfw::with_descriptors_left(1, fnBody); },
+       "MCAST >> cannot look at /proc/PID/status (errno 24): no mcastd started or stopped\n", true},
+      {"/proc covered by an empty file system",
+       [](const std::function<void()>& fnBody) {
+         ASSERT_EQ(mount("tervane", "/proc", "tmpfs", MS_NOSUID | MS_NODEV, "size=64k"), 0);
+         fnBody();
+         ASSERT_EQ(umount2("/proc", MNT_DETACH), 0);
+       },
+       "MCAST >> /proc is not the process file system: no mcastd started or stopped\n"},
+  };
+  const McastConfig xOn = snooping_on();
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    sandbox::write_file(sandbox::kConfPath, "mcast_grp_entries=\"\"\n");
+    signal_daemon(SIGINT, &xOn);
+    const std::vector<pid_t> anBefore = testfw::our_daemons();
+    ASSERT_EQ(anBefore.size(), 1U) << daemon_pids();
+    if (xCase.bNoPidFile) {
+      sandbox::remove_path(sandbox::kPidPath);
+    }
+    tervane::forget_daemon();
+    testfw::syslog_entries().clear();
+    std::string sExpected;
+    xCase.fnWithin([&] {
+      // Straight: the fixture's own checks read /proc.
+      for (const int32_t nSignal : {SIGHUP, SIGINT, SIGHUP}) {
+        sl_mcastSignalDaemon(nSignal, &xOn);
+        sExpected += xCase.pcCause;
+      }
+    });
+    EXPECT_EQ(testfw::syslog_messages(), sExpected);
+    EXPECT_EQ(testfw::our_daemons(), anBefore) << "started or stopped: " << daemon_pids();
   }
 }
 

@@ -66,8 +66,8 @@ struct StatusSeen {
 void kill_now(int32_t nPid);
 
 // The daemon's scheduling, SCHED_RR priority 1, on its serving thread
-// (Look::nServing), which what it forks inherits. Asked of the kernel itself: some C libraries (musl) answer
-// ENOSYS for these calls.
+// (Look::nServing), which what it forks inherits. Asked of the kernel itself: some C libraries
+// (musl) answer ENOSYS for these calls.
 [[nodiscard]] bool has_daemon_scheduling(int32_t nPid);
 void set_daemon_scheduling(int32_t nPid);
 

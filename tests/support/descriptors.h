@@ -11,6 +11,8 @@ namespace testfw {
 // Runs fnBody while every further descriptor is refused (EMFILE), then
 // puts the limit back.
 void with_no_descriptor_left(const std::function<void()>& fnBody);
+// The same with nFree descriptors still to be had.
+void with_descriptors_left(int nFree, const std::function<void()>& fnBody);
 
 }  // namespace testfw
 

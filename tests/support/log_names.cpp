@@ -17,7 +17,7 @@ struct Message {
 };
 
 // The messages as the library's interface quotes them, with their function.
-// The last three of sl_mcastSetParamToConf and sl_mcastSignalDaemon are the
+// The last three of sl_mcastSetParamToConf and five of sl_mcastSignalDaemon are the
 // library's own, for faults that its interface does not foresee.
 constexpr Message kMessages[] = {
     {"sl_mcast_handler", "MCAST SERV >>>> HANDLER function: ops = %u\n"},
@@ -47,6 +47,10 @@ constexpr Message kMessages[] = {
     {"sl_mcastSignalDaemon", "MCAST >> mcastd did not stop on signal %d: killed\n"},
     {"sl_mcastSignalDaemon", "MCAST >> mcastd %d is still there after SIGKILL: none started\n"},
     {"sl_mcastSignalDaemon", "MCAST >> Removed a %s at %s so that mcastd can write its pid file\n"},
+    {"sl_mcastSignalDaemon",
+     "MCAST >> cannot look at %s (errno %d): no mcastd started or stopped\n"},
+    {"sl_mcastSignalDaemon",
+     "MCAST >> %s is not the process file system: no mcastd started or stopped\n"},
     {"sl_mcast_modify", "MCAST >> MODIFY function\n"},
     {"sl_mcast_modify", "GET Objlist from DB failed for Obj: %s\n"},
     {"sl_mcast_modify", "MCAST >> MODIFY function :%d\n"},
