@@ -71,10 +71,10 @@ Look wait_gone(const Look& xRunning, int64_t nLimitMs) {
 }
 
 // The daemon seen gone after SIGKILL: its pid file goes with it.
-Look forget_killed(const Look& xKilled, const Look& xLeft) {
+Look forget_killed(int32_t nKilled, const Look& xLeft) {
   if (xLeft.eKind == Look::No) {
     tervane::daemon_stopped();
-    tervane::forget_pid_file_of(xKilled.nPid);
+    tervane::forget_pid_file_of(nKilled);
   }
   return xLeft;
 }
@@ -102,7 +102,7 @@ Look stop(Look xRunning) {
   if (tervane::is_stuck(xRunning)) {
     // Reported once already: looked at, not waited on.
     tervane::sys::kill_now(xRunning.nPid);
-    return forget_killed(xRunning, wait_gone(xRunning, 0));
+    return forget_killed(xRunning.nPid, wait_gone(xRunning, 0));
   }
   Look xLeft = wait_gone(xRunning, kDaemonWaitMs);
   if (xLeft.eKind != Look::Yes) {
@@ -119,7 +119,23 @@ Look stop(Look xRunning) {
                 static_cast<int>(xRunning.nPid));
     tervane::daemon_stuck();
   }
-  return forget_killed(xRunning, xLeft);
+  return forget_killed(xRunning.nPid, xLeft);
+}
+
+// Waits (at most kDaemonWaitMs) until the pid file names the new daemon;
+// what the last look saw goes to *pxNew.
+bool wait_named(int32_t nNamedBefore, Look* pxNew) {
+  return tervane::wait_until(
+      [&] {
+        *pxNew = tervane::pid_file_daemon();
+        // A new pid already gone: the daemon forked after naming itself,
+        // and its copy serves.
+        if (pxNew->eKind == Look::No && tervane::pid_file_pid() != nNamedBefore) {
+          *pxNew = tervane::find_daemon();
+        }
+        return pxNew->eKind != Look::No;
+      },
+      kDaemonWaitMs);
 }
 
 // Starts a daemon on the file and, once its pid file names it, puts it
@@ -138,17 +154,7 @@ void start() {
     return;
   }
   Look xNew = kNone;
-  const bool bNamed = tervane::wait_until(
-      [&] {
-        xNew = tervane::pid_file_daemon();
-        // A new pid already gone: the daemon forked after naming itself,
-        // and its copy serves.
-        if (xNew.eKind == Look::No && tervane::pid_file_pid() != nNamedBefore) {
-          xNew = tervane::find_daemon();
-        }
-        return xNew.eKind != Look::No;
-      },
-      kDaemonWaitMs);
+  const bool bNamed = wait_named(nNamedBefore, &xNew);
   if (!bNamed) {
     // It runs all the same, or soon will, and must not be started a second
     // time: look for it now and, for a while, at every request.
