@@ -265,6 +265,10 @@ TEST_F(SystemFilesTest, DescriptorZeroIsADescriptor) {
   // This process's name as the kernel keeps it (an emulator's or valgrind's
   // under them).
   std::string sSelf = testfw::file_text("/proc/self/comm");
+  // Its program as the kernel links it (an emulator's /proc/self/exe names
+  // the program it runs instead).
+  const std::string sExe =
+      "/proc/" + std::to_string(getpid()) + "/task/" + std::to_string(getpid()) + "/exe";
   sSelf.erase(sSelf.find_last_not_of('\n') + 1);
   struct Case {
     const char* pcName;
@@ -283,12 +287,12 @@ TEST_F(SystemFilesTest, DescriptorZeroIsADescriptor) {
        }},
       {"look_at_process",
        [&] {
-         return tervane::sys::look_at_process(getpid(), {sSelf.c_str(), "/proc/self/exe"}).eKind ==
+         return tervane::sys::look_at_process(getpid(), {sSelf.c_str(), sExe.c_str()}).eKind ==
                 tervane::sys::Look::Yes;
        }},
       {"find_process",
        [&] {
-         return tervane::sys::find_process({sSelf.c_str(), "/proc/self/exe"}).eKind ==
+         return tervane::sys::find_process({sSelf.c_str(), sExe.c_str()}).eKind ==
                 tervane::sys::Look::Yes;
        }},
   };
