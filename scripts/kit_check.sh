@@ -161,7 +161,7 @@ exit 3
 
 # The longest first, so that it does not run alone at the end.
 cases=(
-  "grown_library|FAIL: the MIPS library's stripped size passes 30 KiB"
+  "grown_library|FAIL: the MIPS library's stripped size passes 36 KiB"
   "build_error|broken on purpose"
   "removed_export|Removed function"
   "changed_type|size of symbol changed"

@@ -455,7 +455,7 @@ TEST_F(DaemonIdentityTest, TheSearchEndsAtItsBound) {
     tervane::forget_daemon();
     (void)tervane::look_for_daemon();  // the walk after a load
     testfw::hold_clock(100000);
-    tervane::daemon_started_unnamed({tervane::Look::No, 0, 0, 0, nullptr, 0});
+    tervane::daemon_started_unnamed({tervane::Look::No, 0, 0, 0, nullptr});
     testfw::hold_clock(100000 + xCase.nAfterMs);
     const int nBefore = testfw::proc_walks();
     (void)tervane::look_for_daemon();
@@ -535,7 +535,7 @@ TEST_F(DaemonIdentityTest, NoDescriptorLeftIsUnknownNotGone) {
     const tervane::Look xWalk = tervane::find_daemon();
     EXPECT_EQ(xWalk.eKind, tervane::Look::Unknown);
     EXPECT_EQ(xWalk.nError, EMFILE);
-    EXPECT_EQ(tervane::look_at_daemon({tervane::Look::Yes, nDaemon, 0, 0, nullptr, 0}).eKind,
+    EXPECT_EQ(tervane::look_at_daemon({tervane::Look::Yes, nDaemon, 0, 0, nullptr}).eKind,
               tervane::Look::Unknown);
     EXPECT_EQ(tervane::pid_file_daemon().eKind, tervane::Look::Unknown);
   });

@@ -229,6 +229,17 @@ std::string proc_name(const char* pcPid, char* pcState) {
   return sStat.substr(unOpen + 1, unClose - unOpen - 1);
 }
 
+// The pids of a "PID PID ..." text.
+std::vector<int> pid_list(const std::string& sPids) {
+  std::vector<int> anPids;
+  for (size_t unPos = 0; unPos < sPids.size();) {
+    const size_t unEnd = std::min(sPids.find(' ', unPos), sPids.size());
+    anPids.push_back(atoi(sPids.substr(unPos, unEnd - unPos).c_str()));
+    unPos = unEnd + 1;
+  }
+  return anPids;
+}
+
 }  // namespace
 
 [[noreturn]] void run(const char* pcDaemon, int (*pfnBody)(void*), void* pvArg) {
@@ -277,10 +288,8 @@ void reset() {
     if (sPids.empty()) {
       break;
     }
-    for (size_t unPos = 0; unPos < sPids.size();) {
-      const size_t unEnd = sPids.find(' ', unPos);
-      kill(static_cast<pid_t>(atoi(sPids.substr(unPos, unEnd - unPos).c_str())), SIGKILL);
-      unPos = unEnd == std::string::npos ? sPids.size() : unEnd + 1;
+    for (const int nPid : pid_list(sPids)) {
+      kill(nPid, SIGKILL);
     }
     usleep(10000);
   }
@@ -306,6 +315,51 @@ void reset() {
   for (const mcastd::Knob& xKnob : mcastd::kKnobs) {
     unsetenv(xKnob.pcVariable);
   }
+}
+
+namespace {
+
+// The caller's children that have ended, reaped; the others are the
+// sandbox init's to reap.
+void reap_children() {
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+}
+
+std::string describe(int nPid) {
+  const std::string sProc = "/proc/" + std::to_string(nPid);
+  std::string sName;
+  std::string sCommand;
+  read_file((sProc + "/comm").c_str(), sName);
+  read_file((sProc + "/cmdline").c_str(), sCommand);
+  std::replace(sCommand.begin(), sCommand.end(), '\0', ' ');
+  sName.erase(sName.find_last_not_of('\n') + 1);
+  return std::to_string(nPid) + " " + sName + ": " + sCommand;
+}
+
+}  // namespace
+
+std::string reset_between_tests() {
+  const int nSelf = getpid();
+  std::string sLeft;
+  // SIGKILL ends a process at once unless the kernel holds it: 2 s bound.
+  for (int nTry = 0; nTry < 200; ++nTry) {
+    reap_children();
+    sLeft = pids_besides(nSelf);
+    if (sLeft.empty()) {
+      break;
+    }
+    for (const int nPid : pid_list(sLeft)) {
+      kill(nPid, SIGKILL);
+    }
+    usleep(10000);
+  }
+  std::string sSurvivors;
+  for (const int nPid : pid_list(sLeft)) {
+    sSurvivors += describe(nPid) + "\n";
+  }
+  reset();
+  return sSurvivors;
 }
 
 void set_tmp(size_t unBytes, bool bReadOnly) {

@@ -36,6 +36,11 @@ bool hides(const std::string& sPath);
 // Back to the state run() made: no daemon, no files, both switches "0".
 void reset();
 
+// Between tests: every process of the sandbox but the caller and its init
+// is ended and reaped, whatever its name, then reset(). Returns "" or, for
+// each process still there after the kernel's bound, "PID NAME: CMDLINE".
+std::string reset_between_tests();
+
 // The bridge offers no snooping switches: files gone, none can be made.
 void remove_switches();
 

@@ -25,7 +25,7 @@ Look look_at_daemon(const Look& xKnown) {
   const Look xLook = sys::look_at_process(xKnown.nPid, kDaemonProgram);
   if (xLook.eKind == Look::Yes && xKnown.unStartTicks != 0 &&
       xLook.unStartTicks != xKnown.unStartTicks) {
-    return {Look::No, 0, 0, 0, nullptr, 0};  // its pid, now another process's
+    return {Look::No, 0, 0, 0, nullptr};  // its pid, now another process's
   }
   return xLook;
 }
@@ -55,9 +55,9 @@ Look pid_file_daemon() {
   const PidRead xRead = read_pid_file();
   // No descriptor left: the file may well name the daemon.
   if (xRead.nError == EMFILE || xRead.nError == ENFILE) {
-    return {Look::Unknown, 0, 0, xRead.nError, kPidPath, 0};
+    return {Look::Unknown, 0, 0, xRead.nError, kPidPath};
   }
-  return look_at_daemon({Look::Yes, xRead.nPid, 0, 0, nullptr, 0});
+  return look_at_daemon({Look::Yes, xRead.nPid, 0, 0, nullptr});
 }
 
 bool pid_file_present() { return sys::look_at(kPidPath).eKind == sys::PathInfo::Regular; }

@@ -59,7 +59,7 @@ Look look_for_daemon() {
   }
   if (g_xState.xDaemon.nPid != 0) {
     const Look xKnown = look_at_daemon(
-        {Look::Yes, g_xState.xDaemon.nPid, g_xState.xDaemon.unStartTicks, 0, nullptr, 0});
+        {Look::Yes, g_xState.xDaemon.nPid, g_xState.xDaemon.unStartTicks, 0, nullptr});
     if (xKnown.eKind != Look::No) {
       return xKnown;
     }
@@ -101,7 +101,7 @@ void daemon_started_unnamed(const Look& xFound) {
     daemon_started(xFound);
     return;
   }
-  daemon_started({Look::No, 0, 0, 0, nullptr, 0});
+  daemon_started({Look::No, 0, 0, 0, nullptr});
   g_xState.eSearch = Search::UntilNamed;
   g_xState.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
 }

@@ -31,7 +31,7 @@ constexpr int64_t kKillWaitMs = tervane::kKillBoundMs;
 // The command line, with room for the two paths.
 constexpr size_t kCommandSize = 256;
 
-constexpr Look kNone = {Look::No, 0, 0, 0, nullptr, 0};
+constexpr Look kNone = {Look::No, 0, 0, 0, nullptr};
 
 // By name, through process control: every mcastd hears it.
 int32_t signal_all(int32_t nSignal) { return scapi_killAll(tervane::kDaemonName, nSignal); }
@@ -58,13 +58,14 @@ void report_unseen(const Look& xUnseen) {
   }
 }
 
-// Waits (at most nLimitMs) until xRunning has gone; what the last look saw.
+// Waits (at most nLimitMs) until xRunning is seen gone; what the last look
+// saw. A look that fails meanwhile says nothing: the wait goes on.
 Look wait_gone(const Look& xRunning, int64_t nLimitMs) {
   Look xLeft = xRunning;
   (void)tervane::wait_until(
       [&] {
         xLeft = tervane::look_at_daemon(xRunning);
-        return xLeft.eKind != Look::Yes;
+        return xLeft.eKind == Look::No;
       },
       nLimitMs);
   return xLeft;
@@ -105,11 +106,11 @@ Look stop(Look xRunning) {
     return forget_killed(xRunning.nPid, wait_gone(xRunning, 0));
   }
   Look xLeft = wait_gone(xRunning, kDaemonWaitMs);
+  if (xLeft.eKind == Look::No) {
+    tervane::daemon_stopped();
+  }
   if (xLeft.eKind != Look::Yes) {
-    if (xLeft.eKind == Look::No) {
-      tervane::daemon_stopped();
-    }
-    return xLeft;
+    return xLeft;  // gone, or not to be killed unseen
   }
   MCAST_ERROR("MCAST >> mcastd did not stop on signal %d: killed\n", SIGINT);
   tervane::sys::kill_now(xRunning.nPid);
@@ -125,12 +126,15 @@ Look stop(Look xRunning) {
 // Waits (at most kDaemonWaitMs) until the pid file names the new daemon;
 // what the last look saw goes to *pxNew.
 bool wait_named(int32_t nNamedBefore, Look* pxNew) {
+  int32_t nWalkedFor = nNamedBefore;
   return tervane::wait_until(
       [&] {
         *pxNew = tervane::pid_file_daemon();
         // A new pid already gone: the daemon forked after naming itself,
-        // and its copy serves.
-        if (pxNew->eKind == Look::No && tervane::pid_file_pid() != nNamedBefore) {
+        // and its copy serves. Looked for once for each pid so named.
+        const int32_t nNamed = pxNew->eKind == Look::No ? tervane::pid_file_pid() : nWalkedFor;
+        if (nNamed != nWalkedFor) {
+          nWalkedFor = nNamed;
           *pxNew = tervane::find_daemon();
         }
         return pxNew->eKind != Look::No;
@@ -173,7 +177,7 @@ void start() {
   } else {
     tervane::daemon_started_unnamed(xNew);
   }
-  tervane::sys::set_daemon_scheduling(xNew.nServing);
+  tervane::sys::set_daemon_scheduling(xNew.nPid);
 }
 
 bool wanted(const McastConfig* pxCfg) { return pxCfg != nullptr && tervane::any_switch_on(*pxCfg); }
@@ -230,10 +234,10 @@ void reload_daemon(const McastConfig* pxCfg) {
     if (wanted(pxCfg)) {
       start();
     }
-  } else if (!sys::has_daemon_scheduling(xRunning.nServing)) {
+  } else if (!sys::has_daemon_scheduling(xRunning.nPid)) {
     // Its pid file came too late at its start, or it forked anew: it gets
     // its class now.
-    sys::set_daemon_scheduling(xRunning.nServing);
+    sys::set_daemon_scheduling(xRunning.nPid);
   }
 }
 

@@ -56,8 +56,49 @@ struct DirEntry {
 static_assert(offsetof(DirEntry, unRecLen) == 16, "linux_dirent64: d_reclen");
 static_assert(offsetof(DirEntry, sName) == 19, "linux_dirent64: d_name");
 
-Look no() { return {Look::No, 0, 0, 0, nullptr, 0}; }
-Look unknown(int nError, const char* pcWhere) { return {Look::Unknown, 0, 0, nError, pcWhere, 0}; }
+// The entries of a directory, each as the number it names (0 for a name
+// that is no number, such as "self"). getdents64 into a stack buffer:
+// readdir's DIR lives on the heap.
+class Entries {
+ public:
+  explicit Entries(int nFd) : nFd_(nFd) {}
+  // The next entry's number into *pnNumber; false at the end, or when the
+  // directory could not be read (failed() then, with errno set).
+  bool next(int32_t* pnNumber) {
+    // Whole records, each at least 24 bytes and a multiple of 8 long.
+    while (svRecords_.size() <= offsetof(DirEntry, sName)) {
+      const long nGot = syscall(SYS_getdents64, nFd_, aBuf_, sizeof(aBuf_));
+      if (nGot <= 0) {
+        bFailed_ = nGot < 0;
+        return false;
+      }
+      svRecords_ = {aBuf_, static_cast<size_t>(nGot)};
+    }
+    uint16_t unRecLen = 0;
+    memcpy(&unRecLen, svRecords_.data() + offsetof(DirEntry, unRecLen), sizeof(unRecLen));
+    *pnNumber = text_to_int(svRecords_.data() + offsetof(DirEntry, sName), kEntryNameSize);
+    svRecords_.remove_prefix(unRecLen != 0 && unRecLen < svRecords_.size() ? unRecLen
+                                                                           : svRecords_.size());
+    return true;
+  }
+  [[nodiscard]] bool failed() const { return bFailed_; }
+
+ private:
+  int nFd_;
+  bool bFailed_ = false;
+  std::string_view svRecords_;
+  alignas(8) char aBuf_[kDirBufferSize] = {};
+};
+
+// /proc/PID/task opened, or -1 with errno set.
+int open_tasks(int32_t nPid) {
+  char sPath[kProcPathSize];
+  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/task", static_cast<int>(nPid));
+  return open(sPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+Look no() { return {Look::No, 0, 0, 0, nullptr}; }
+Look unknown(int nError, const char* pcWhere) { return {Look::Unknown, 0, 0, nError, pcWhere}; }
 
 // What a failed open or read under /proc/PID means: the process is gone, or
 // nothing can be said.
@@ -146,11 +187,11 @@ bool leading_number(std::string_view sv, uint64_t* punValue) {
   uint64_t unValue = 0;
   size_t unDigits = 0;
   for (; unDigits < sv.size() && sv[unDigits] >= '0' && sv[unDigits] <= '9'; ++unDigits) {
-    const auto unDigit = static_cast<uint64_t>(sv[unDigits] - '0');
-    if (unValue > (UINT64_MAX - unDigit) / 10) {
+    // No division: a 32-bit target would call its C library's for it.
+    if (__builtin_mul_overflow(unValue, 10U, &unValue) ||
+        __builtin_add_overflow(unValue, static_cast<uint64_t>(sv[unDigits] - '0'), &unValue)) {
       return false;
     }
-    unValue = unValue * 10 + unDigit;
   }
   *punValue = unValue;
   return unDigits != 0;
@@ -204,7 +245,7 @@ Look runs_program(const char* pcExe, const char* pcProgram) {
   struct stat xProgram = {};
   if (stat(pcProgram, &xProgram) == 0 && xProgram.st_dev == xExe.st_dev &&
       xProgram.st_ino == xExe.st_ino) {
-    return {Look::Yes, 0, 0, 0, nullptr, 0};
+    return {Look::Yes, 0, 0, 0, nullptr};
   }
   char sExe[kExePathSize];
   const ssize_t nLen = readlink(pcExe, sExe, sizeof(sExe) - 1);
@@ -220,37 +261,23 @@ Look runs_program(const char* pcExe, const char* pcProgram) {
   const bool bReplaced = svExe.size() == svProgram.size() + kDeleted.size() &&
                          std::string_view(sExe, svProgram.size()) == svProgram &&
                          std::string_view(sExe + svProgram.size(), kDeleted.size()) == kDeleted;
-  return bReplaced ? Look{Look::Yes, 0, 0, 0, nullptr, 0} : no();
+  return bReplaced ? Look{Look::Yes, 0, 0, 0, nullptr} : no();
 }
 
-// A thread of nPid's group other than its leader that still lives, or 0.
+// A thread of nPid's group other than its leader, or 0: its leader is a
+// zombie, so any other listed thread still lives.
 int32_t live_thread(int32_t nPid, Look* pxFailed) {
-  char sPath[kProcPathSize];
-  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/task", static_cast<int>(nPid));
-  const int nFd = open(sPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int nFd = open_tasks(nPid);
   if (nFd < 0) {
     *pxFailed = gone_or_unknown(errno, "/proc/PID/task");
     return 0;
   }
-  alignas(8) char aBuf[kDirBufferSize];
-  int32_t nFound = 0;
-  long nGot = 0;
-  while (nFound == 0 && (nGot = syscall(SYS_getdents64, nFd, aBuf, sizeof(aBuf))) > 0) {
-    std::string_view svRecords(aBuf, static_cast<size_t>(nGot));
-    while (nFound == 0 && svRecords.size() > offsetof(DirEntry, sName)) {
-      uint16_t unRecLen = 0;
-      memcpy(&unRecLen, svRecords.data() + offsetof(DirEntry, unRecLen), sizeof(unRecLen));
-      const int32_t nTid =
-          text_to_int(svRecords.data() + offsetof(DirEntry, sName), kEntryNameSize);
-      svRecords.remove_prefix(unRecLen != 0 && unRecLen < svRecords.size() ? unRecLen
-                                                                           : svRecords.size());
-      if (nTid > 0 && nTid != nPid) {
-        nFound = nTid;
-      }
-    }
+  Entries xTasks(nFd);
+  int32_t nTid = 0;
+  while (xTasks.next(&nTid) && (nTid <= 0 || nTid == nPid)) {
   }
   close(nFd);
-  return nFound;
+  return nTid > 0 && nTid != nPid ? nTid : 0;
 }
 
 }  // namespace
@@ -325,7 +352,7 @@ Look runs_since(int32_t nPid, int32_t nThread, const char* pcProgram) {
   if (unStart == 0) {
     return unknown(EIO, "/proc/PID/stat");
   }
-  return {Look::Yes, nPid, unStart, 0, nullptr, nThread};
+  return {Look::Yes, nPid, unStart, 0, nullptr};
 }
 
 }  // namespace
@@ -358,7 +385,6 @@ Look look_at_process(int32_t nPid, const Program& xProgram) {
   return runs_since(nPid, nThread, xProgram.pcPath);
 }
 
-// getdents64 into a stack buffer: readdir's DIR lives on the heap.
 Look find_process(const Program& xProgram) {
   const int nFd = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (nFd < 0) {
@@ -368,35 +394,22 @@ Look find_process(const Program& xProgram) {
     close(nFd);
     return unknown(0, "/proc");
   }
-  alignas(8) char aBuf[kDirBufferSize];
-  Look xFound = no();
+  Entries xProcs(nFd);
   Look xUnseen = no();
-  long nGot = 0;
-  while (xFound.eKind != Look::Yes &&
-         (nGot = syscall(SYS_getdents64, nFd, aBuf, sizeof(aBuf))) > 0) {
-    // Whole records, each at least 24 bytes and a multiple of 8 long.
-    std::string_view svRecords(aBuf, static_cast<size_t>(nGot));
-    while (xFound.eKind != Look::Yes && svRecords.size() > offsetof(DirEntry, sName)) {
-      uint16_t unRecLen = 0;
-      memcpy(&unRecLen, svRecords.data() + offsetof(DirEntry, unRecLen), sizeof(unRecLen));
-      const char* pcEntry = svRecords.data() + offsetof(DirEntry, sName);
-      svRecords.remove_prefix(unRecLen != 0 && unRecLen < svRecords.size() ? unRecLen
-                                                                           : svRecords.size());
-      // Entries that are not pids (self, sys, ...) read as 0: no process.
-      const Look xLook = look_at_process(text_to_int(pcEntry, kEntryNameSize), xProgram);
-      if (xLook.eKind == Look::Yes) {
-        xFound = xLook;
-      } else if (xLook.eKind == Look::Unknown) {
-        xUnseen = xLook;
-      }
+  int32_t nPid = 0;
+  while (xProcs.next(&nPid)) {
+    const Look xLook = look_at_process(nPid, xProgram);
+    if (xLook.eKind == Look::Yes) {
+      close(nFd);
+      return xLook;
+    }
+    if (xLook.eKind == Look::Unknown) {
+      xUnseen = xLook;
     }
   }
   const int nError = errno;
   close(nFd);
-  if (nGot < 0 && xFound.eKind != Look::Yes) {
-    return unknown(nError, "/proc");
-  }
-  return xFound.eKind == Look::Yes ? xFound : xUnseen;
+  return xProcs.failed() ? unknown(nError, "/proc") : xUnseen;
 }
 
 void kill_now(int32_t nPid) {
@@ -405,19 +418,50 @@ void kill_now(int32_t nPid) {
   }
 }
 
-bool has_daemon_scheduling(int32_t nPid) {
+namespace {
+
+bool thread_has_class(int32_t nTid) {
   struct sched_param xParam = {};
-  const long nPolicy = syscall(SYS_sched_getscheduler, static_cast<pid_t>(nPid));
-  return nPolicy == SCHED_RR &&
-         syscall(SYS_sched_getparam, static_cast<pid_t>(nPid), &xParam) == 0 &&
+  return syscall(SYS_sched_getscheduler, static_cast<pid_t>(nTid)) == SCHED_RR &&
+         syscall(SYS_sched_getparam, static_cast<pid_t>(nTid), &xParam) == 0 &&
          xParam.sched_priority == kDaemonPriority;
 }
 
+// True when every thread of nPid's group has the class; with bSet, gives
+// it to each that lacks it first.
+bool threads_have_class(int32_t nPid, bool bSet) {
+  const int nFd = open_tasks(nPid);
+  if (nFd < 0) {
+    return false;
+  }
+  Entries xTasks(nFd);
+  bool bAll = true;
+  int32_t nTid = 0;
+  while (xTasks.next(&nTid)) {
+    if (nTid <= 0 || thread_has_class(nTid)) {
+      continue;
+    }
+    if (bSet) {
+      struct sched_param xParam = {};
+      (void)syscall(SYS_sched_getparam, static_cast<pid_t>(nTid), &xParam);
+      xParam.sched_priority = kDaemonPriority;
+      (void)syscall(SYS_sched_setscheduler, static_cast<pid_t>(nTid), SCHED_RR, &xParam);
+    }
+    bAll = false;
+  }
+  close(nFd);
+  return bAll && !xTasks.failed();
+}
+
+}  // namespace
+
+bool has_daemon_scheduling(int32_t nPid) { return threads_have_class(nPid, false); }
+
 void set_daemon_scheduling(int32_t nPid) {
-  struct sched_param xParam = {};
-  (void)syscall(SYS_sched_getparam, static_cast<pid_t>(nPid), &xParam);
-  xParam.sched_priority = kDaemonPriority;
-  (void)syscall(SYS_sched_setscheduler, static_cast<pid_t>(nPid), SCHED_RR, &xParam);
+  // Each thread has a class of its own; a thread that one not yet set
+  // starts meanwhile is caught by the second pass.
+  for (int nPass = 0; nPass < 2 && !threads_have_class(nPid, true); ++nPass) {
+  }
 }
 
 }  // namespace tervane::sys

@@ -35,7 +35,6 @@ struct Look {
   uint64_t unStartTicks;
   int nError;
   const char* pcWhere;
-  int32_t nServing;  // Yes: the thread that serves: nPid, or a worker of a zombie leader
 };
 
 // Yes when nPid is alive (some thread of its group lives, even with its
@@ -65,9 +64,10 @@ struct StatusSeen {
 // Sends SIGKILL to nPid.
 void kill_now(int32_t nPid);
 
-// The daemon's scheduling, SCHED_RR priority 1, on its serving thread
-// (Look::nServing), which what it forks inherits. Asked of the kernel itself: some C libraries
-// (musl) answer ENOSYS for these calls.
+// The daemon's scheduling, SCHED_RR priority 1, on every thread of its
+// group (a worker may serve while its leader is a zombie); what it forks
+// inherits it. Asked of the kernel itself: some C libraries (musl) answer
+// ENOSYS for these calls.
 [[nodiscard]] bool has_daemon_scheduling(int32_t nPid);
 void set_daemon_scheduling(int32_t nPid);
 

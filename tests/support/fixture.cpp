@@ -13,6 +13,7 @@
 #include "scapi_control.h"
 #include "support/daemon.h"
 #include "support/framework.h"
+#include "support/slow_kill.h"
 #include "support/test_clock.h"
 #include "tervane/tervane.h"
 
@@ -37,7 +38,8 @@ int open_descriptors() {
 
 void SandboxTest::SetUp() {
   ASSERT_TRUE(sandbox::inside()) << "tests run only inside the sandbox";
-  sandbox::reset();
+  delay_kills(0);  // an earlier test's late kills land first
+  ASSERT_EQ(sandbox::reset_between_tests(), "") << "left by an earlier test, and not ended";
   unlibtervaneLogLevel = TERVANE_LOG_DEFAULT_LEVEL;
   unlibtervaneLogType = TERVANE_SINK_SYSLOG;
   pxSlToCall = nullptr;
@@ -71,6 +73,7 @@ void SandboxTest::expect_daemon_promises() {
 }
 
 void SandboxTest::TearDown() {
+  delay_kills(0);  // no kill left on its way
   reset_clock();
   expect_daemon_promises();
   help_test_fail_allocation(0);

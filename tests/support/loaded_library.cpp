@@ -12,7 +12,7 @@ namespace testfw {
 
 void LoadedLibraryTest::SetUp() {
   ASSERT_TRUE(sandbox::inside()) << "tests run only inside the sandbox";
-  sandbox::reset();
+  ASSERT_EQ(sandbox::reset_between_tests(), "") << "left by an earlier test, and not ended";
   help_test_fail_allocation(0);
   scapi_test_reset();
   db() = TestDatabase{};
