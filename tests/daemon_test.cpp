@@ -99,6 +99,41 @@ TEST_F(DaemonTest, StartsADaemonUnderRoundRobinForEachSwitch) {
   }
 }
 
+// A daemon is wanted when one of the four switches holds exactly 1: each
+// switch at 0, 1, 2 and -1, the others at 0, through a restart.
+TEST_F(DaemonTest, WhichSettingsWantADaemon) {
+  using Switch = int32_t McastConfig::*;
+  struct Case {
+    const char* pcSwitch;
+    Switch pSwitch;
+    int32_t nValue;
+    bool bWanted;
+  };
+  constexpr Switch kIgmpSnooping = &McastConfig::mcast_igmp_snooping_status;  // 18
+  constexpr Switch kIgmpProxy = &McastConfig::mcast_igmp_proxy_status;        // 19
+  constexpr Switch kMldSnooping = &McastConfig::mcast_mld_snooping_status;    // 31
+  constexpr Switch kMldProxy = &McastConfig::mcast_mld_proxy_status;          // 32
+  const Case axCases[] = {
+      {"18", kIgmpSnooping, 0, false}, {"18", kIgmpSnooping, 1, true},
+      {"18", kIgmpSnooping, 2, false}, {"18", kIgmpSnooping, -1, false},
+      {"19", kIgmpProxy, 0, false},    {"19", kIgmpProxy, 1, true},
+      {"19", kIgmpProxy, 2, false},    {"19", kIgmpProxy, -1, false},
+      {"31", kMldSnooping, 0, false},  {"31", kMldSnooping, 1, true},
+      {"31", kMldSnooping, 2, false},  {"31", kMldSnooping, -1, false},
+      {"32", kMldProxy, 0, false},     {"32", kMldProxy, 1, true},
+      {"32", kMldProxy, 2, false},     {"32", kMldProxy, -1, false},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(testing::Message() << xCase.pcSwitch << " = " << xCase.nValue);
+    sandbox::reset();
+    platform_journal_clear();
+    const McastConfig xCfg = with_switch(xCase.pSwitch, xCase.nValue);
+    signal_daemon(SIGINT, &xCfg);
+    EXPECT_EQ(journal().find("scapi_spawn") != std::string::npos, xCase.bWanted) << journal();
+    EXPECT_EQ(testfw::our_daemons().size(), xCase.bWanted ? 1U : 0U) << daemon_pids();
+  }
+}
+
 TEST_F(DaemonTest, SwitchValueTwoIsNotOn) {
   const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 2);
   signal_daemon(SIGINT, &xCfg);

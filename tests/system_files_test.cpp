@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -253,6 +254,26 @@ TEST_F(SystemFilesTest, NothingButTheSwitchThereIsWritten) {
   }
   sandbox::remove_path(kAt);
   sandbox::remove_path(kDecoy);
+}
+
+// A device node at a switch path, in a folder whose file system lets nodes
+// be opened (the sandbox's own folders do not): /dev/null, which would take
+// the write and say it went well, is not written.
+TEST_F(SystemFilesTest, ADeviceNodeAtASwitchIsNotWritten) {
+  constexpr const char* kNodes = "/run/files-test-nodes";
+  ASSERT_EQ(mkdir(kNodes, 0755), 0);
+  ASSERT_EQ(mount("tervane", kNodes, "tmpfs", MS_NOSUID, "size=64k"), 0);
+  const std::string sNode = std::string(kNodes) + "/switch";
+  if (mknod(sNode.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    umount2(kNodes, MNT_DETACH);
+    GTEST_SKIP() << "no device nodes to be made here";
+  }
+  const int nProbe = open(sNode.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(nProbe, 0) << "the node cannot be opened: the test would prove nothing";
+  close(nProbe);
+  EXPECT_FALSE(tervane::sys::write_switch(sNode.c_str(), "1"));
+  umount2(kNodes, MNT_DETACH);
+  rmdir(kNodes);
 }
 
 }  // namespace
