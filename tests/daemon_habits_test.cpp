@@ -32,6 +32,7 @@
 #include "support/descriptors.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
+#include "support/walk_count.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -196,21 +197,38 @@ TEST_F(DaemonLooksTest, ALookThatFailsStartsAndStopsNothing) {
     const char* pcWhat;
     std::function<void(const std::function<void()>&)> fnWithin;
     const char* pcCause;
+    int nWalks;               // of /proc, over the three requests
     bool bNoPidFile = false;  // only a walk could find the daemon
   };
   const Case axCases[] = {
       {"no descriptor left", testfw::with_no_descriptor_left,
-       "MCAST >> cannot look at /var/run/mcastd.pid (errno 24): no mcastd started or stopped\n"},
+       "MCAST >> cannot look at /var/run/mcastd.pid (errno 24): no mcastd started or stopped\n", 0},
       {"one descriptor left",
        [](const std::function<void()>& fnBody) { testfw::with_descriptors_left(1, fnBody); },
-       "MCAST >> cannot look at /proc/PID/status (errno 24): no mcastd started or stopped\n", true},
+       "MCAST >> cannot look at /proc/PID/status (errno 24): no mcastd started or stopped\n", 3,
+       true},
       {"/proc covered by an empty file system",
        [](const std::function<void()>& fnBody) {
          ASSERT_EQ(mount("tervane", "/proc", "tmpfs", MS_NOSUID | MS_NODEV, "size=64k"), 0);
          fnBody();
          ASSERT_EQ(umount2("/proc", MNT_DETACH), 0);
        },
-       "MCAST >> /proc is not the process file system: no mcastd started or stopped\n"},
+       "MCAST >> /proc is not the process file system: no mcastd started or stopped\n", 0},
+      // One that holds a status naming the daemon, as a plant would.
+      {"/proc covered by a file system with a status of its own",
+       [](const std::function<void()>& fnBody) {
+         const std::string sPid =
+             std::to_string(atoi(testfw::file_text(sandbox::kPidPath).c_str()));
+         const std::string sStatus =
+             "Name:\tmcastd\nState:\tS (sleeping)\nTgid:\t" + sPid + "\nThreads:\t1\n";
+         ASSERT_EQ(mount("tervane", "/proc", "tmpfs", MS_NOSUID | MS_NODEV, "size=64k"), 0);
+         const std::string sDir = "/proc/" + sPid;
+         ASSERT_EQ(mkdir(sDir.c_str(), 0755), 0);
+         sandbox::write_file((sDir + "/status").c_str(), sStatus);
+         fnBody();
+         ASSERT_EQ(umount2("/proc", MNT_DETACH), 0);
+       },
+       "MCAST >> /proc is not the process file system: no mcastd started or stopped\n", 0},
   };
   const McastConfig xOn = snooping_on();
   for (const Case& xCase : axCases) {
@@ -226,6 +244,7 @@ TEST_F(DaemonLooksTest, ALookThatFailsStartsAndStopsNothing) {
     tervane::forget_daemon();
     testfw::syslog_entries().clear();
     std::string sExpected;
+    const int nWalksBefore = testfw::proc_walks();
     xCase.fnWithin([&] {
       // Straight: the fixture's own checks read /proc.
       for (const int32_t nSignal : {SIGHUP, SIGINT, SIGHUP}) {
@@ -234,6 +253,9 @@ TEST_F(DaemonLooksTest, ALookThatFailsStartsAndStopsNothing) {
       }
     });
     EXPECT_EQ(testfw::syslog_messages(), sExpected);
+    // A look that failed at the pid file, or at the daemon it names, walks
+    // nothing: no walk would see more.
+    EXPECT_EQ(testfw::proc_walks() - nWalksBefore, xCase.nWalks);
     EXPECT_EQ(testfw::our_daemons(), anBefore) << "started or stopped: " << daemon_pids();
   }
 }

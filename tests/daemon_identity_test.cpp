@@ -495,6 +495,34 @@ TEST_F(DaemonIdentityTest, AReloadPutsItsDaemonBackUnderItsClass) {
   }
 }
 
+// A pid is its daemon only while its start time holds: the daemon that
+// uninitialise asked to leave is gone, and a new daemon started beside the
+// library at its pid, at once, is not taken for the one leaving: a reload
+// signals it and starts none.
+TEST_F(DaemonIdentityTest, APidReusedAtOnceIsAnotherProcess) {
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  const pid_t nOld = our_daemon_in_round_robin();
+  ASSERT_NE(nOld, 0);
+  send(SL_OP_UNINIT);
+  ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+  const pid_t nHolder = child_at(nOld, [] {
+    execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
+          static_cast<char*>(nullptr));
+  });
+  ASSERT_EQ(nHolder, nOld);
+  ASSERT_TRUE(testfw::wait_for([&] {
+    return testfw::file_text(sandbox::kPidPath) == std::to_string(nOld) + "\n";
+  })) << testfw::file_text(sandbox::kPidPath);
+  platform_journal_clear();
+  signal_daemon(SIGHUP, &xCfg);
+  EXPECT_EQ(std::string(platform_journal_text()).find("scapi_spawn"), std::string::npos)
+      << platform_journal_text();
+  EXPECT_EQ(daemon_pids(), std::to_string(nOld));
+  EXPECT_NE(daemon_journal().find(std::to_string(nOld) + " signal 1 SIGHUP"), std::string::npos)
+      << daemon_journal();
+}
+
 // Uninitialise asks its daemon to leave; once that one is gone, whoever
 // takes its pid later is a daemon like any other: a reload signals it.
 TEST_F(DaemonIdentityTest, APidOnceAskedToLeaveIsNotHeldAgainstItsNextHolder) {
