@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -504,8 +505,21 @@ TEST_F(DaemonIdentityTest, APidReusedAtOnceIsAnotherProcess) {
   signal_daemon(SIGINT, &xCfg);
   const pid_t nOld = our_daemon_in_round_robin();
   ASSERT_NE(nOld, 0);
+  const uint64_t unOldStart = tervane::sys::read_start_ticks(
+      testfw::file_text(("/proc/" + std::to_string(nOld) + "/stat").c_str()));
+  ASSERT_NE(unOldStart, 0U);
   send(SL_OP_UNINIT);
   ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+  // Start times count clock ticks: the holder starts in a later one.
+  const auto unTickNs = static_cast<uint64_t>(1000000000 / sysconf(_SC_CLK_TCK));
+  timespec xNow = {};
+  while (clock_gettime(CLOCK_BOOTTIME, &xNow) == 0 &&
+         (static_cast<uint64_t>(xNow.tv_sec) * 1000000000 + static_cast<uint64_t>(xNow.tv_nsec)) /
+                 unTickNs <=
+             unOldStart) {
+    const timespec xTick = {0, static_cast<long>(unTickNs)};
+    nanosleep(&xTick, nullptr);
+  }
   const pid_t nHolder = child_at(nOld, [] {
     execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
           static_cast<char*>(nullptr));

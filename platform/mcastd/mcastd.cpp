@@ -6,7 +6,13 @@
 // read. It runs only inside the sandbox, whose paths it shares.
 //
 // Tests and tervane-host make it behave as slower or odder daemons do, with
-// the knobs of knobs.h.
+// the knobs of knobs.h: slow to name itself or to exit, deaf to SIGINT, a
+// pid file at another mode or of another user, a user dropped after the
+// start, a copy forked on SIGHUP or after the pid file (as daemons that
+// daemonize late do), a main thread that ends while a worker serves,
+// helpers. What it leaves out: it speaks no IGMP or MLD and opens no
+// socket, "-b" puts it in the background only through the shell's "&" (the
+// command line's own), and it ends every helper with itself.
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>

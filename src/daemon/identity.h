@@ -5,7 +5,10 @@
 // only while its start time is the one it had when first known. The pid
 // file is the daemon's own way of naming itself: it is read when it is a
 // regular file with one name, whoever wrote it, and trusted only for a pid
-// that runs the program.
+// that runs the program. Start times count clock ticks (10 ms at the usual
+// 100 Hz): a process that started and ended within one tick, and whose pid
+// went to a new one in that same tick, cannot be told from it; pids are
+// handed out in turn, so that takes the whole pid range to pass in 10 ms.
 #ifndef TERVANE_DAEMON_IDENTITY_H
 #define TERVANE_DAEMON_IDENTITY_H
 
