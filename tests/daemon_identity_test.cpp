@@ -456,7 +456,7 @@ TEST_F(DaemonIdentityTest, TheSearchEndsAtItsBound) {
     tervane::forget_daemon();
     (void)tervane::look_for_daemon();  // the walk after a load
     testfw::hold_clock(100000);
-    tervane::daemon_started_unnamed({tervane::Look::No, 0, 0, 0, nullptr});
+    tervane::daemon_started_unseen();
     testfw::hold_clock(100000 + xCase.nAfterMs);
     const int nBefore = testfw::proc_walks();
     (void)tervane::look_for_daemon();
@@ -565,6 +565,46 @@ TEST_F(DaemonIdentityTest, APidOnceAskedToLeaveIsNotHeldAgainstItsNextHolder) {
   EXPECT_EQ(std::string(platform_journal_text()).find("scapi_spawn"), std::string::npos)
       << platform_journal_text();
   EXPECT_EQ(daemon_pids(), std::to_string(nOld));
+}
+
+// A daemon keeps running the file it started from when a firmware takes
+// its program away or puts another in its place, directly or behind the
+// link that the daemon's path is: it stays the daemon.
+TEST_F(DaemonIdentityTest, TheDaemonIsTheProgramItStartedFrom) {
+  const char* pcReal = "/opt/zandor/usr/sbin/mcastd.bin";
+  const auto replace = [](const char* pcAt) {
+    std::string sProgram;
+    ASSERT_TRUE(sandbox::read_file(pcAt, sProgram));
+    const std::string sNew = std::string(pcAt) + ".new";
+    sandbox::write_file(sNew.c_str(), sProgram);
+    ASSERT_EQ(chmod(sNew.c_str(), 0755), 0);
+    ASSERT_EQ(rename(sNew.c_str(), pcAt), 0);
+  };
+  struct Case {
+    const char* pcWhat;
+    bool bLink;
+    std::function<void()> fnAfterStart;
+  };
+  const Case axCases[] = {
+      {"the program removed", false, [] { ASSERT_EQ(unlink(sandbox::kDaemonPath), 0); }},
+      {"the program replaced", false, [&] { replace(sandbox::kDaemonPath); }},
+      {"the program replaced behind the path's link", true, [&] { replace(pcReal); }},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    sandbox::remove_path(pcReal);
+    if (xCase.bLink) {
+      ASSERT_EQ(rename(sandbox::kDaemonPath, pcReal), 0);
+      ASSERT_EQ(symlink("mcastd.bin", sandbox::kDaemonPath), 0);
+    }
+    const pid_t nDaemon = testfw::start_daemon();
+    ASSERT_GT(nDaemon, 0);
+    xCase.fnAfterStart();
+    const tervane::Look xLook =
+        tervane::look_at_daemon({tervane::Look::Yes, nDaemon, 0, 0, nullptr});
+    EXPECT_EQ(xLook.eKind, tervane::Look::Yes);
+  }
 }
 
 // Out of descriptors, a look says nothing: neither the walk nor a look at

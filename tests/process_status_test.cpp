@@ -4,6 +4,7 @@
 // thread of it lives, that it leads its thread group, and when it started.
 // Each text is what the kernel gives, or a part of it, as a bounded read may
 // cut it.
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,6 +64,13 @@ TEST(ProcessStatus, OnlyALiveLeaderOfTheNameIsACandidate) {
       {"the group line cut", "Name:\tmcastd\nState:\tS\nTgid:\t42", false, false},
       {"a key that only begins the same", "Name:\tmcastd\nState:\tS\nTgidx:\t4242\n", false, false},
       {"no line ends", "Name:\tmcastd", false, false},
+      {"a group after two tabs", status("mcastd", "S", "\t4242"), true, false},
+      {"a group after a blank", status("mcastd", "S", " 4242"), false, false},
+      {"a group past 64 bits", status("mcastd", "S", "18446744073709551616"), false, false},
+      {"a zombie leader, threads after two tabs", status("mcastd", "Z", "4242", "\t2"), true, true},
+      {"a zombie leader, a letter after its threads", status("mcastd", "Z", "4242", "2x"), false,
+       false},
+      {"a zombie leader, no thread count", status("mcastd", "Z", "4242", ""), false, false},
       {"nothing", "", false, false},
   };
   for (const Case& xCase : axCases) {
@@ -70,6 +78,22 @@ TEST(ProcessStatus, OnlyALiveLeaderOfTheNameIsACandidate) {
     const tervane::sys::StatusSeen xSeen = tervane::sys::read_status(xCase.sText, kPid, "mcastd");
     EXPECT_EQ(xSeen.bCandidate, xCase.bCandidate);
     EXPECT_EQ(xSeen.bLeaderExited, xCase.bLeaderExited);
+  }
+}
+
+// A failed look under /proc/PID says "gone" only for no such file or
+// process; any other failure says nothing about the process.
+TEST(ProcessStatus, OnlyNoSuchProcessIsGone) {
+  struct Case {
+    int nError;
+    bool bGone;
+  };
+  const Case axCases[] = {{ENOENT, true},  {ESRCH, true},    {EMFILE, false}, {ENFILE, false},
+                          {EACCES, false}, {EPERM, false},   {EIO, false},    {ENOMEM, false},
+                          {EINTR, false},  {ENOTDIR, false}, {0, false}};
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.nError);
+    EXPECT_EQ(tervane::sys::says_gone(xCase.nError), xCase.bGone);
   }
 }
 

@@ -96,11 +96,7 @@ void daemon_started(const Look& xNew) {
   g_xState.xLeaving = {0, 0};
 }
 
-void daemon_started_unnamed(const Look& xFound) {
-  if (xFound.eKind == Look::Yes) {
-    daemon_started(xFound);
-    return;
-  }
+void daemon_started_unseen() {
   daemon_started({Look::No, 0, 0, 0, nullptr});
   g_xState.eSearch = Search::UntilNamed;
   g_xState.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;

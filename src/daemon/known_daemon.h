@@ -29,13 +29,13 @@ void daemon_stopped();
 // The known daemon outlived SIGKILL's bound: reported once, then left.
 void daemon_stuck();
 [[nodiscard]] bool is_stuck(const Look& xDaemon);
-// A start's daemon named itself in its pid file; whatever was asked to
+// A start's daemon named itself, or a walk found it; whatever was asked to
 // leave before it is gone.
 void daemon_started(const Look& xNew);
-// A start's daemon did not name itself in time: xFound if a walk found it;
-// else look_for_daemon walks /proc until it is found, the next start, or
-// kUnnamedSearchMs have passed.
-void daemon_started_unnamed(const Look& xFound);
+// A start's daemon neither named itself in time nor was found: look_for_daemon
+// walks /proc until it is found, the next start, or kUnnamedSearchMs have
+// passed.
+void daemon_started_unseen();
 // Uninitialise asked it to exit: if it still runs at the next request, it
 // is leaving, not running.
 void daemon_asked_to_leave(const Look& xDaemon);

@@ -169,14 +169,10 @@ void start() {
     report_unseen(xNew);
   }
   if (xNew.eKind != Look::Yes) {
-    tervane::daemon_started_unnamed(kNone);
+    tervane::daemon_started_unseen();
     return;
   }
-  if (bNamed) {
-    tervane::daemon_started(xNew);
-  } else {
-    tervane::daemon_started_unnamed(xNew);
-  }
+  tervane::daemon_started(xNew);
   tervane::sys::set_daemon_scheduling(xNew.nPid);
 }
 
@@ -212,19 +208,18 @@ void restart_daemon(const McastConfig* pxCfg) { restart_from(look_for_daemon(), 
 
 void reload_daemon(const McastConfig* pxCfg) {
   const Look xRunning = look_for_daemon();
-  const bool bOff = pxCfg != nullptr && !wanted(pxCfg);
-  if (xRunning.eKind == Look::Unknown && !bOff) {
+  // A daemon that switches everything off, or one still leaving after
+  // uninitialise, would not re-read its file: it is restarted.
+  if ((pxCfg != nullptr && !wanted(pxCfg)) || is_leaving(xRunning)) {
+    restart_from(xRunning, pxCfg);
+    return;
+  }
+  if (xRunning.eKind == Look::Unknown) {
     // Re-reading its file stops nothing: the signal goes by name.
     report_unseen(xRunning);
     if (pid_file_present()) {
       deliver(SIGHUP);
     }
-    return;
-  }
-  // A daemon that switches everything off, or one still leaving after
-  // uninitialise, would not re-read its file: it is restarted.
-  if (xRunning.eKind == Look::Unknown || bOff || is_leaving(xRunning)) {
-    restart_from(xRunning, pxCfg);
     return;
   }
   if (daemon_there(xRunning)) {
@@ -234,9 +229,9 @@ void reload_daemon(const McastConfig* pxCfg) {
     if (wanted(pxCfg)) {
       start();
     }
-  } else if (!sys::has_daemon_scheduling(xRunning.nPid)) {
-    // Its pid file came too late at its start, or it forked anew: it gets
-    // its class now.
+  } else {
+    // Its class again, for a daemon whose pid file came too late at its
+    // start, a copy it forked, or a class someone else changed.
     sys::set_daemon_scheduling(xRunning.nPid);
   }
 }

@@ -57,19 +57,17 @@ static_assert(offsetof(DirEntry, unRecLen) == 16, "linux_dirent64: d_reclen");
 static_assert(offsetof(DirEntry, sName) == 19, "linux_dirent64: d_name");
 
 // The entries of a directory, each as the number it names (0 for a name
-// that is no number, such as "self"). getdents64 into a stack buffer:
-// readdir's DIR lives on the heap.
+// that is no number, such as "self" or ".."). getdents64 into a stack
+// buffer: readdir's DIR lives on the heap.
 class Entries {
  public:
   explicit Entries(int nFd) : nFd_(nFd) {}
-  // The next entry's number into *pnNumber; false at the end, or when the
-  // directory could not be read (failed() then, with errno set).
+  // The next entry's number into *pnNumber; false at the end.
   bool next(int32_t* pnNumber) {
     // Whole records, each at least 24 bytes and a multiple of 8 long.
     while (svRecords_.size() <= offsetof(DirEntry, sName)) {
       const long nGot = syscall(SYS_getdents64, nFd_, aBuf_, sizeof(aBuf_));
       if (nGot <= 0) {
-        bFailed_ = nGot < 0;
         return false;
       }
       svRecords_ = {aBuf_, static_cast<size_t>(nGot)};
@@ -77,94 +75,79 @@ class Entries {
     uint16_t unRecLen = 0;
     memcpy(&unRecLen, svRecords_.data() + offsetof(DirEntry, unRecLen), sizeof(unRecLen));
     *pnNumber = text_to_int(svRecords_.data() + offsetof(DirEntry, sName), kEntryNameSize);
-    svRecords_.remove_prefix(unRecLen != 0 && unRecLen < svRecords_.size() ? unRecLen
-                                                                           : svRecords_.size());
+    svRecords_.remove_prefix(std::min<size_t>(unRecLen, svRecords_.size()));
     return true;
   }
-  [[nodiscard]] bool failed() const { return bFailed_; }
 
  private:
   int nFd_;
-  bool bFailed_ = false;
   std::string_view svRecords_;
   alignas(8) char aBuf_[kDirBufferSize] = {};
 };
 
-// /proc/PID/task opened, or -1 with errno set.
-int open_tasks(int32_t nPid) {
-  char sPath[kProcPathSize];
-  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/task", static_cast<int>(nPid));
-  return open(sPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+Look look_of(Look::Kind eKind) {
+  Look xLook = {};
+  xLook.eKind = eKind;
+  return xLook;
 }
 
-Look no() { return {Look::No, 0, 0, 0, nullptr}; }
-Look unknown(int nError, const char* pcWhere) { return {Look::Unknown, 0, 0, nError, pcWhere}; }
-
-// What a failed open or read under /proc/PID means: the process is gone, or
-// nothing can be said.
-bool is_gone_error(int nError) { return nError == ENOENT || nError == ESRCH; }
+Look unknown(int nError, const char* pcWhere) {
+  Look xLook = look_of(Look::Unknown);
+  xLook.nError = nError;
+  xLook.pcWhere = pcWhere;
+  return xLook;
+}
 
 bool is_proc(int nFd) {
   struct statfs xFs = {};
   return fstatfs(nFd, &xFs) == 0 && static_cast<long>(xFs.f_type) == kProcSuperMagic;
 }
 
-// A missing /proc/PID says the process is gone only where /proc is the
-// process file system: an empty one laid over it says nothing.
+// A failed open or read under /proc/PID: gone, where /proc is the process
+// file system and the kernel says there is no such process (an empty file
+// system laid over /proc says nothing); else nothing can be said.
 Look gone_or_unknown(int nError, const char* pcWhere) {
-  if (!is_gone_error(nError)) {
+  if (!says_gone(nError)) {
     return unknown(nError, pcWhere);
   }
   struct statfs xFs = {};
   if (statfs("/proc", &xFs) != 0) {
     return unknown(errno, "/proc");
   }
-  return static_cast<long>(xFs.f_type) == kProcSuperMagic ? no() : unknown(0, "/proc");
+  return static_cast<long>(xFs.f_type) == kProcSuperMagic ? look_of(Look::No) : unknown(0, "/proc");
 }
 
-// Reads a small file under /proc into pcBuf (NUL-terminated); its length,
-// or a Look that says why not.
-struct Read {
-  size_t unLen;
-  Look xFailed;  // No when the read went well
-};
-Read read_proc(const char* pcPath, char* pcBuf, size_t unCap, const char* pcWhere) {
+// Reads a small file under /proc into pcBuf, NUL-terminated, its length
+// into *punLen: No when that went well, else what the failure says of the
+// file named pcWhere (a text that outlives the call).
+Look read_proc(const char* pcPath, const char* pcWhere, char* pcBuf, size_t unCap, size_t* punLen) {
   const int nFd = open(pcPath, O_RDONLY | O_CLOEXEC);
   if (nFd < 0) {
-    return {0, gone_or_unknown(errno, pcWhere)};
+    return gone_or_unknown(errno, pcWhere);
   }
   if (!is_proc(nFd)) {
     close(nFd);
-    return {0, unknown(0, "/proc")};
+    return unknown(0, "/proc");
   }
   const ssize_t nLen = read(nFd, pcBuf, unCap - 1);
   const int nError = errno;
   close(nFd);
   if (nLen < 0) {
-    return {0, gone_or_unknown(nError, pcWhere)};
+    return gone_or_unknown(nError, pcWhere);
   }
   pcBuf[nLen] = '\0';
-  return {static_cast<size_t>(nLen), no()};
+  *punLen = static_cast<size_t>(nLen);
+  return look_of(Look::No);
 }
 
-// A status text as far as it was read.
-struct Status {
-  std::string_view svText;
-
-  // The text after "KEY:" on its own line, up to the line end; empty when
-  // the line is missing or cut off. (No substr or starts_with: their range
-  // check would bring in the C++ runtime.)
-  [[nodiscard]] std::string_view after(std::string_view svKey) const;
-  // A whole-line number field equal to unWant.
-  [[nodiscard]] bool field_is(std::string_view svKey, uint64_t unWant) const;
-};
-
-std::string_view Status::after(std::string_view svKey) const {
-  std::string_view svRest = svText;
-  for (size_t unEnd = svRest.find('\n'); unEnd != std::string_view::npos;
-       unEnd = svRest.find('\n')) {
-    std::string_view svLine(svRest.data(), unEnd);
-    svRest.remove_prefix(unEnd + 1);
+// The text after "KEY:" on its own line of svText, up to the line end;
+// empty when the line is missing or cut off. (No substr or starts_with:
+// their range check would bring in the C++ runtime.)
+std::string_view line_after(std::string_view svText, std::string_view svKey) {
+  for (size_t unEnd = svText.find('\n'); unEnd != std::string_view::npos;
+       unEnd = svText.find('\n')) {
+    std::string_view svLine(svText.data(), unEnd);
+    svText.remove_prefix(unEnd + 1);
     if (svLine.size() > svKey.size() && std::string_view(svLine.data(), svKey.size()) == svKey &&
         svLine[svKey.size()] == ':') {
       svLine.remove_prefix(svKey.size() + 1);
@@ -174,94 +157,82 @@ std::string_view Status::after(std::string_view svKey) const {
   return {};
 }
 
-std::string_view skip_blanks(std::string_view sv) {
-  while (!sv.empty() && (sv.front() == '\t' || sv.front() == ' ')) {
+// The kernel puts tabs between a status key's colon and its value.
+std::string_view skip_tabs(std::string_view sv) {
+  while (!sv.empty() && sv.front() == '\t') {
     sv.remove_prefix(1);
   }
   return sv;
 }
 
-// The leading decimal digits of sv as a number; false without any, or
-// past 64 bits.
-bool leading_number(std::string_view sv, uint64_t* punValue) {
+// sv as a decimal number, when it is one: digits only, at least one, and
+// within 64 bits.
+bool whole_number(std::string_view sv, uint64_t* punValue) {
   uint64_t unValue = 0;
-  size_t unDigits = 0;
-  for (; unDigits < sv.size() && sv[unDigits] >= '0' && sv[unDigits] <= '9'; ++unDigits) {
+  for (const char c : sv) {
     // No division: a 32-bit target would call its C library's for it.
-    if (__builtin_mul_overflow(unValue, 10U, &unValue) ||
-        __builtin_add_overflow(unValue, static_cast<uint64_t>(sv[unDigits] - '0'), &unValue)) {
+    if (c < '0' || c > '9' || __builtin_mul_overflow(unValue, 10U, &unValue) ||
+        __builtin_add_overflow(unValue, static_cast<uint64_t>(c - '0'), &unValue)) {
       return false;
     }
   }
   *punValue = unValue;
-  return unDigits != 0;
+  return !sv.empty();
 }
 
-bool Status::field_is(std::string_view svKey, uint64_t unWant) const {
-  const std::string_view svField = skip_blanks(after(svKey));
-  uint64_t unValue = 0;
-  size_t unDigits = 0;
-  while (unDigits < svField.size() && svField[unDigits] >= '0' && svField[unDigits] <= '9') {
-    ++unDigits;
-  }
-  return unDigits == svField.size() && leading_number(svField, &unValue) && unValue == unWant;
+// The number field of a status line, after the tabs its colon has.
+bool status_number(std::string_view svStatus, std::string_view svKey, uint64_t* punValue) {
+  return whole_number(skip_tabs(line_after(svStatus, svKey)), punValue);
 }
 
 // The canonical path of the program at pcPath, through any link, as the
 // kernel would name it in /proc/PID/exe; pcPath itself when it cannot be
-// opened (a firmware that took it away). Empty when no descriptor is left.
-bool program_path(const char* pcPath, char* pcOut, size_t unCap) {
+// opened (a firmware took it away).
+void program_path(const char* pcPath, char* pcOut, size_t unCap) {
+  copy_text(pcOut, unCap, pcPath, unCap);
   const int nFd = open(pcPath, O_PATH | O_CLOEXEC);
-  if (nFd < 0) {
-    if (errno == EMFILE || errno == ENFILE) {
-      return false;
-    }
-    copy_text(pcOut, unCap, pcPath, unCap);
-    return true;
+  if (nFd >= 0) {
+    char sSelf[kProcPathSize];
+    (void)snprintf(sSelf, sizeof(sSelf), "/proc/self/fd/%d", nFd);
+    const ssize_t nLen = readlink(sSelf, pcOut, unCap - 1);
+    pcOut[nLen > 0 ? nLen : 0] = '\0';
+    close(nFd);
   }
-  char sSelf[kProcPathSize];
-  (void)snprintf(sSelf, sizeof(sSelf), "/proc/self/fd/%d", nFd);
-  const ssize_t nLen = readlink(sSelf, pcOut, unCap - 1);
-  close(nFd);
-  if (nLen < 0) {
-    return false;
-  }
-  pcOut[nLen] = '\0';
-  return true;
 }
 
-// Whether the executable at pcExe (/proc/PID/exe) is the program: the same
-// file as the one its path names now, or that path's file deleted since
-// (the kernel then names it "PATH (deleted)").
+// Whether the executable at pcExe (/proc/PID/task/TID/exe) is the program:
+// the same file as the one its path names now, or that path's file deleted
+// since (the kernel then names it "PATH (deleted)"). A live process without
+// one is a kernel thread or one leaving: not the daemon.
 Look runs_program(const char* pcExe, const char* pcProgram) {
   struct stat xExe = {};
   if (stat(pcExe, &xExe) != 0) {
-    // A live process without an executable is a kernel thread or one
-    // leaving: not a daemon.
-    return errno == EACCES || errno == EPERM || errno == EMFILE || errno == ENFILE
-               ? unknown(errno, "/proc/PID/exe")
-               : no();
+    return says_gone(errno) ? look_of(Look::No) : unknown(errno, "/proc/PID/exe");
   }
   struct stat xProgram = {};
   if (stat(pcProgram, &xProgram) == 0 && xProgram.st_dev == xExe.st_dev &&
       xProgram.st_ino == xExe.st_ino) {
-    return {Look::Yes, 0, 0, 0, nullptr};
+    return look_of(Look::Yes);
   }
   char sExe[kExePathSize];
-  const ssize_t nLen = readlink(pcExe, sExe, sizeof(sExe) - 1);
+  const ssize_t nLen = readlink(pcExe, sExe, sizeof(sExe));
   if (nLen < 0) {
-    return is_gone_error(errno) ? no() : unknown(errno, "/proc/PID/exe");
+    return says_gone(errno) ? look_of(Look::No) : unknown(errno, "/proc/PID/exe");
   }
-  const std::string_view svExe(sExe, static_cast<size_t>(nLen));
   char sProgram[kExePathSize];
-  if (!program_path(pcProgram, sProgram, sizeof(sProgram) - kDeleted.size())) {
-    return unknown(errno, pcProgram);
-  }
+  program_path(pcProgram, sProgram, sizeof(sProgram) - kDeleted.size());
   const std::string_view svProgram(sProgram);
-  const bool bReplaced = svExe.size() == svProgram.size() + kDeleted.size() &&
+  const bool bReplaced = static_cast<size_t>(nLen) == svProgram.size() + kDeleted.size() &&
                          std::string_view(sExe, svProgram.size()) == svProgram &&
                          std::string_view(sExe + svProgram.size(), kDeleted.size()) == kDeleted;
-  return bReplaced ? Look{Look::Yes, 0, 0, 0, nullptr} : no();
+  return look_of(bReplaced ? Look::Yes : Look::No);
+}
+
+// /proc/PID/task opened, or -1 with errno set.
+int open_tasks(int32_t nPid) {
+  char sPath[kProcPathSize];
+  (void)snprintf(sPath, sizeof(sPath), "/proc/%d/task", static_cast<int>(nPid));
+  return open(sPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // A thread of nPid's group other than its leader, or 0: its leader is a
@@ -274,64 +245,13 @@ int32_t live_thread(int32_t nPid, Look* pxFailed) {
   }
   Entries xTasks(nFd);
   int32_t nTid = 0;
-  while (xTasks.next(&nTid) && (nTid <= 0 || nTid == nPid)) {
+  int32_t nFound = 0;
+  while (nFound == 0 && xTasks.next(&nTid)) {
+    nFound = nTid != nPid ? nTid : 0;
   }
   close(nFd);
-  return nTid > 0 && nTid != nPid ? nTid : 0;
+  return nFound;
 }
-
-}  // namespace
-
-StatusSeen read_status(std::string_view svStatus, int32_t nPid, std::string_view svName) {
-  const Status xStatus{svStatus};
-  // The name as the kernel writes it: one tab after the colon, then every
-  // byte up to the line end, blanks included (" mcastd" is another name).
-  std::string_view svSeen = xStatus.after("Name");
-  if (svSeen.empty() || svSeen.front() != '\t') {
-    return {false, false};
-  }
-  svSeen.remove_prefix(1);
-  const std::string_view svState = skip_blanks(xStatus.after("State"));
-  if (svSeen != svName || svState.empty() || svState.front() == 'X' || nPid <= 0 ||
-      !xStatus.field_is("Tgid", static_cast<uint64_t>(nPid))) {
-    return {false, false};
-  }
-  if (svState.front() != 'Z') {
-    return {true, false};
-  }
-  // A zombie leader still counts its threads: more than itself, and a
-  // worker serves on.
-  const std::string_view svThreads = skip_blanks(xStatus.after("Threads"));
-  uint64_t unThreads = 0;
-  const bool bServes = leading_number(svThreads, &unThreads) && unThreads > 1;
-  return {bServes, bServes};
-}
-
-uint64_t read_start_ticks(std::string_view svStat) {
-  // The name may hold blanks and parentheses: the fields start after the
-  // last ")".
-  const size_t unClose = svStat.rfind(')');
-  if (unClose == std::string_view::npos) {
-    return 0;
-  }
-  svStat.remove_prefix(unClose + 1);
-  // The state is field 3, the start time field 22.
-  constexpr int kFieldsBefore = 22 - 3;
-  for (int nField = 0; nField <= kFieldsBefore; ++nField) {
-    const size_t unBlank = svStat.find(' ');
-    if (unBlank == std::string_view::npos || svStat.size() == unBlank + 1) {
-      return 0;
-    }
-    svStat.remove_prefix(unBlank + 1);
-  }
-  const std::string_view svField(svStat.data(),
-                                 std::min(svStat.find_first_of(" \n"), svStat.size()));
-  uint64_t unTicks = 0;
-  const bool bDigits = svField.find_first_not_of("0123456789") == std::string_view::npos;
-  return bDigits && leading_number(svField, &unTicks) ? unTicks : 0;
-}
-
-namespace {
 
 // The rest of a look at a candidate: its program, then its start.
 Look runs_since(int32_t nPid, int32_t nThread, const char* pcProgram) {
@@ -344,42 +264,92 @@ Look runs_since(int32_t nPid, int32_t nThread, const char* pcProgram) {
   }
   (void)snprintf(sPath, sizeof(sPath), "/proc/%d/stat", static_cast<int>(nPid));
   char sStat[kStatSize];
-  const Read xStat = read_proc(sPath, sStat, sizeof(sStat), "/proc/PID/stat");
-  if (xStat.xFailed.eKind != Look::No) {
-    return xStat.xFailed;
+  size_t unLen = 0;
+  const Look xFailed = read_proc(sPath, "/proc/PID/stat", sStat, sizeof(sStat), &unLen);
+  if (xFailed.eKind != Look::No) {
+    return xFailed;
   }
-  const uint64_t unStart = read_start_ticks({sStat, xStat.unLen});
+  const uint64_t unStart = read_start_ticks({sStat, unLen});
   if (unStart == 0) {
     return unknown(EIO, "/proc/PID/stat");
   }
-  return {Look::Yes, nPid, unStart, 0, nullptr};
+  Look xYes = look_of(Look::Yes);
+  xYes.nPid = nPid;
+  xYes.unStartTicks = unStart;
+  return xYes;
 }
 
 }  // namespace
 
+bool says_gone(int nError) { return nError == ENOENT || nError == ESRCH; }
+
+StatusSeen read_status(std::string_view svStatus, int32_t nPid, std::string_view svName) {
+  // The name as the kernel writes it: one tab after the colon, then every
+  // byte up to the line end, blanks included (" mcastd" is another name).
+  std::string_view svSeen = line_after(svStatus, "Name");
+  const bool bTab = !svSeen.empty() && svSeen.front() == '\t';
+  svSeen.remove_prefix(bTab ? 1 : 0);
+  const std::string_view svState = skip_tabs(line_after(svStatus, "State"));
+  uint64_t unTgid = 0;
+  if (!bTab || svSeen != svName || svState.empty() || svState.front() == 'X' ||
+      !status_number(svStatus, "Tgid", &unTgid) || unTgid != static_cast<uint64_t>(nPid)) {
+    return {};
+  }
+  if (svState.front() != 'Z') {
+    return {true, false};
+  }
+  // A zombie leader still counts its threads: more than itself, and a
+  // worker serves on.
+  uint64_t unThreads = 0;
+  const bool bServes = status_number(svStatus, "Threads", &unThreads) && unThreads > 1;
+  return {bServes, bServes};
+}
+
+uint64_t read_start_ticks(std::string_view svStat) {
+  // The name may hold blanks and parentheses: the fields start after the
+  // last ")", the state (field 3) first.
+  const size_t unClose = svStat.rfind(')');
+  if (unClose == std::string_view::npos) {
+    return 0;
+  }
+  svStat.remove_prefix(unClose + 1);
+  for (int nField = 3; nField <= 22; ++nField) {
+    const size_t unBlank = svStat.find(' ');
+    if (unBlank == std::string_view::npos) {
+      return 0;
+    }
+    svStat.remove_prefix(unBlank + 1);
+  }
+  uint64_t unTicks = 0;
+  const std::string_view svField(svStat.data(),
+                                 std::min(svStat.find_first_of(" \n"), svStat.size()));
+  return whole_number(svField, &unTicks) ? unTicks : 0;
+}
+
 Look look_at_process(int32_t nPid, const Program& xProgram) {
   if (nPid <= 0) {
-    return no();
+    return look_of(Look::No);
   }
   char sPath[kProcPathSize];
   (void)snprintf(sPath, sizeof(sPath), "/proc/%d/status", static_cast<int>(nPid));
   char sStatus[kStatusSize];
-  const Read xStatus = read_proc(sPath, sStatus, sizeof(sStatus), "/proc/PID/status");
-  if (xStatus.xFailed.eKind != Look::No) {
-    return xStatus.xFailed;
+  size_t unLen = 0;
+  const Look xFailed = read_proc(sPath, "/proc/PID/status", sStatus, sizeof(sStatus), &unLen);
+  if (xFailed.eKind != Look::No) {
+    return xFailed;
   }
-  const StatusSeen xSeen = read_status({sStatus, xStatus.unLen}, nPid, xProgram.pcName);
+  const StatusSeen xSeen = read_status({sStatus, unLen}, nPid, xProgram.pcName);
   if (!xSeen.bCandidate) {
-    return no();
+    return look_of(Look::No);
   }
   // A zombie leader has no executable of its own: a live thread's is the
   // group's.
   int32_t nThread = nPid;
   if (xSeen.bLeaderExited) {
-    Look xFailed = no();
-    nThread = live_thread(nPid, &xFailed);
+    Look xNoThread = look_of(Look::No);
+    nThread = live_thread(nPid, &xNoThread);
     if (nThread == 0) {
-      return xFailed;
+      return xNoThread;
     }
   }
   return runs_since(nPid, nThread, xProgram.pcPath);
@@ -390,26 +360,19 @@ Look find_process(const Program& xProgram) {
   if (nFd < 0) {
     return unknown(errno, "/proc");
   }
-  if (!is_proc(nFd)) {
-    close(nFd);
-    return unknown(0, "/proc");
-  }
+  Look xFound = is_proc(nFd) ? look_of(Look::No) : unknown(0, "/proc");
+  Look xUnseen = xFound;
   Entries xProcs(nFd);
-  Look xUnseen = no();
   int32_t nPid = 0;
-  while (xProcs.next(&nPid)) {
-    const Look xLook = look_at_process(nPid, xProgram);
-    if (xLook.eKind == Look::Yes) {
-      close(nFd);
-      return xLook;
-    }
-    if (xLook.eKind == Look::Unknown) {
-      xUnseen = xLook;
+  while (xFound.eKind == Look::No && xProcs.next(&nPid)) {
+    xFound = look_at_process(nPid, xProgram);
+    if (xFound.eKind == Look::Unknown) {
+      xUnseen = xFound;
+      xFound = look_of(Look::No);
     }
   }
-  const int nError = errno;
   close(nFd);
-  return xProcs.failed() ? unknown(nError, "/proc") : xUnseen;
+  return xFound.eKind == Look::Yes ? xFound : xUnseen;
 }
 
 void kill_now(int32_t nPid) {
@@ -418,50 +381,24 @@ void kill_now(int32_t nPid) {
   }
 }
 
-namespace {
-
-bool thread_has_class(int32_t nTid) {
-  struct sched_param xParam = {};
-  return syscall(SYS_sched_getscheduler, static_cast<pid_t>(nTid)) == SCHED_RR &&
-         syscall(SYS_sched_getparam, static_cast<pid_t>(nTid), &xParam) == 0 &&
-         xParam.sched_priority == kDaemonPriority;
-}
-
-// True when every thread of nPid's group has the class; with bSet, gives
-// it to each that lacks it first.
-bool threads_have_class(int32_t nPid, bool bSet) {
+void set_daemon_scheduling(int32_t nPid) {
   const int nFd = open_tasks(nPid);
   if (nFd < 0) {
-    return false;
+    return;
   }
   Entries xTasks(nFd);
-  bool bAll = true;
   int32_t nTid = 0;
+  // "." and ".." read as 0, which would be the caller's own thread.
   while (xTasks.next(&nTid)) {
-    if (nTid <= 0 || thread_has_class(nTid)) {
+    if (nTid <= 0) {
       continue;
     }
-    if (bSet) {
-      struct sched_param xParam = {};
-      (void)syscall(SYS_sched_getparam, static_cast<pid_t>(nTid), &xParam);
-      xParam.sched_priority = kDaemonPriority;
-      (void)syscall(SYS_sched_setscheduler, static_cast<pid_t>(nTid), SCHED_RR, &xParam);
-    }
-    bAll = false;
+    struct sched_param xParam = {};
+    (void)syscall(SYS_sched_getparam, static_cast<pid_t>(nTid), &xParam);
+    xParam.sched_priority = kDaemonPriority;
+    (void)syscall(SYS_sched_setscheduler, static_cast<pid_t>(nTid), SCHED_RR, &xParam);
   }
   close(nFd);
-  return bAll && !xTasks.failed();
-}
-
-}  // namespace
-
-bool has_daemon_scheduling(int32_t nPid) { return threads_have_class(nPid, false); }
-
-void set_daemon_scheduling(int32_t nPid) {
-  // Each thread has a class of its own; a thread that one not yet set
-  // starts meanwhile is caught by the second pass.
-  for (int nPass = 0; nPass < 2 && !threads_have_class(nPid, true); ++nPass) {
-  }
 }
 
 }  // namespace tervane::sys

@@ -61,14 +61,17 @@ struct StatusSeen {
 // text is cut or malformed.
 [[nodiscard]] uint64_t read_start_ticks(std::string_view svStat);
 
+// Whether a failed open or read under /proc/PID says the process is gone
+// (no such file, no such process); any other failure says nothing.
+[[nodiscard]] bool says_gone(int nError);
+
 // Sends SIGKILL to nPid.
 void kill_now(int32_t nPid);
 
-// The daemon's scheduling, SCHED_RR priority 1, on every thread of its
-// group (a worker may serve while its leader is a zombie); what it forks
-// inherits it. Asked of the kernel itself: some C libraries (musl) answer
-// ENOSYS for these calls.
-[[nodiscard]] bool has_daemon_scheduling(int32_t nPid);
+// Gives the daemon its scheduling, SCHED_RR priority 1, on every thread of
+// its group (a worker may serve while its leader is a zombie); what it
+// forks inherits it. Asked of the kernel itself: some C libraries (musl)
+// answer ENOSYS for these calls.
 void set_daemon_scheduling(int32_t nPid);
 
 }  // namespace tervane::sys
