@@ -26,6 +26,7 @@
 
 #include "daemon/daemon.h"
 #include "daemon/known_daemon.h"
+#include "journal.h"
 #include "log/log.h"
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
@@ -197,7 +198,7 @@ TEST_F(DaemonLooksTest, ALookThatFailsStartsAndStopsNothing) {
     const char* pcWhat;
     std::function<void(const std::function<void()>&)> fnWithin;
     const char* pcCause;
-    int nWalks;               // of /proc, over the three requests
+    int nWalks;               // of /proc, over the five requests
     bool bNoPidFile = false;  // only a walk could find the daemon
   };
   const Case axCases[] = {
@@ -205,7 +206,7 @@ TEST_F(DaemonLooksTest, ALookThatFailsStartsAndStopsNothing) {
        "MCAST >> cannot look at /var/run/mcastd.pid (errno 24): no mcastd started or stopped\n", 0},
       {"one descriptor left",
        [](const std::function<void()>& fnBody) { testfw::with_descriptors_left(1, fnBody); },
-       "MCAST >> cannot look at /proc/PID/status (errno 24): no mcastd started or stopped\n", 3,
+       "MCAST >> cannot look at /proc/PID/status (errno 24): no mcastd started or stopped\n", 5,
        true},
       {"/proc covered by an empty file system",
        [](const std::function<void()>& fnBody) {
@@ -245,14 +246,36 @@ TEST_F(DaemonLooksTest, ALookThatFailsStartsAndStopsNothing) {
     testfw::syslog_entries().clear();
     std::string sExpected;
     const int nWalksBefore = testfw::proc_walks();
+    platform_journal_clear();
+    const McastConfig xOff = {};
+    // Signals by name need no look: a reload's SIGHUP, and the SIGINT of a
+    // restart or reload that wants no daemon, where a pid file is there.
+    struct Step {
+      int32_t nSignal;
+      const McastConfig* pxCfg;
+      const char* pcByName;
+    };
+    const Step axSteps[] = {{SIGHUP, &xOn, "scapi_killAll call \"mcastd\" 1\n"},
+                            {SIGINT, &xOn, ""},
+                            {SIGHUP, &xOn, "scapi_killAll call \"mcastd\" 1\n"},
+                            {SIGINT, &xOff, "scapi_killAll call \"mcastd\" 2\n"},
+                            {SIGHUP, &xOff, "scapi_killAll call \"mcastd\" 2\n"}};
+    std::string sByName;
     xCase.fnWithin([&] {
       // Straight: the fixture's own checks read /proc.
-      for (const int32_t nSignal : {SIGHUP, SIGINT, SIGHUP}) {
-        sl_mcastSignalDaemon(nSignal, &xOn);
+      for (const Step& xStep : axSteps) {
+        sl_mcastSignalDaemon(xStep.nSignal, xStep.pxCfg);
         sExpected += xCase.pcCause;
+        sByName += xCase.bNoPidFile ? "" : xStep.pcByName;
       }
     });
     EXPECT_EQ(testfw::syslog_messages(), sExpected);
+    std::istringstream xJournal(platform_journal_text());
+    std::string sCalls;
+    for (std::string sLine; std::getline(xJournal, sLine);) {
+      sCalls += sLine.find(" call ") != std::string::npos ? sLine + "\n" : "";
+    }
+    EXPECT_EQ(sCalls, sByName) << "no spawn, and signals by name only";
     // A look that failed at the pid file, or at the daemon it names, walks
     // nothing: no walk would see more.
     EXPECT_EQ(testfw::proc_walks() - nWalksBefore, xCase.nWalks);

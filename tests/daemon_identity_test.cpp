@@ -601,10 +601,39 @@ TEST_F(DaemonIdentityTest, TheDaemonIsTheProgramItStartedFrom) {
     const pid_t nDaemon = testfw::start_daemon();
     ASSERT_GT(nDaemon, 0);
     xCase.fnAfterStart();
-    const tervane::Look xLook =
-        tervane::look_at_daemon({tervane::Look::Yes, nDaemon, 0, 0, nullptr});
+    const tervane::Look xLook = tervane::look_at_daemon({nDaemon, 0});
     EXPECT_EQ(xLook.eKind, tervane::Look::Yes);
   }
+}
+
+// A daemon that names itself and dies at once (it fails at its start) is
+// looked for once when its pid is seen gone, and once when the wait has
+// ended: not at every step of the wait.
+TEST_F(DaemonIdentityTest, ADaemonThatDiesAfterNamingItselfIsLookedForTwice) {
+  testfw::set_daemon_knob("exit-after-pid-file", "1");
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGUSR1, nullptr);  // the load's one walk
+  const int nBefore = testfw::proc_walks();
+  signal_daemon(SIGINT, &xCfg);
+  EXPECT_EQ(testfw::proc_walks() - nBefore, 2);
+  EXPECT_EQ(daemon_pids(), "");
+}
+
+// A pid file that names no daemon while no walk is due: the restart looks
+// for the daemon its SIGINT may reach, and says so when it cannot.
+TEST_F(DaemonIdentityTest, AStopThatCannotLookSaysWhy) {
+  const McastConfig xCfg = snooping_on();
+  const McastConfig xOff = {};
+  signal_daemon(SIGINT, &xCfg);
+  signal_daemon(SIGINT, &xOff);  // stopped: none known, no walk due
+  ASSERT_EQ(daemon_pids(), "");
+  sandbox::write_file(sandbox::kPidPath, "999999\n");
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  testfw::syslog_entries().clear();
+  testfw::with_descriptors_left(1, [&] { sl_mcastSignalDaemon(SIGINT, &xOff); });
+  EXPECT_EQ(testfw::syslog_messages(),
+            "MCAST >> cannot look at /proc/PID/status (errno 24): no mcastd started or stopped\n");
 }
 
 // Out of descriptors, a look says nothing: neither the walk nor a look at
@@ -617,8 +646,7 @@ TEST_F(DaemonIdentityTest, NoDescriptorLeftIsUnknownNotGone) {
     const tervane::Look xWalk = tervane::find_daemon();
     EXPECT_EQ(xWalk.eKind, tervane::Look::Unknown);
     EXPECT_EQ(xWalk.nError, EMFILE);
-    EXPECT_EQ(tervane::look_at_daemon({tervane::Look::Yes, nDaemon, 0, 0, nullptr}).eKind,
-              tervane::Look::Unknown);
+    EXPECT_EQ(tervane::look_at_daemon({nDaemon, 0}).eKind, tervane::Look::Unknown);
     EXPECT_EQ(tervane::pid_file_daemon().eKind, tervane::Look::Unknown);
   });
 }

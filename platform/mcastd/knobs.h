@@ -38,6 +38,8 @@ inline constexpr std::array kKnobs = {
          "1: at SIGHUP fork a copy that serves on and exit, leaving the pid file as it is"},
     Knob{"pid-then-fork", "MCASTD_PID_THEN_FORK", "0|1",
          "1: write the pid file, then fork a copy that serves, and exit"},
+    Knob{"exit-after-pid-file", "MCASTD_EXIT_AFTER_PID_FILE", "0|1",
+         "1: exit right after writing the pid file, as a daemon that fails at its start"},
     Knob{"leader-exits", "MCASTD_LEADER_EXITS", "0|1",
          "1: serve from a worker thread and end the main thread (pthread_exit)"},
 };

@@ -294,6 +294,10 @@ int main(int argc, char** argv) {
     (void)(chown(kPidPath, nOwner, nOwner) < 0);
   }
   journal("pid file written");
+  if (knob_number("exit-after-pid-file") != 0) {
+    journal("exit");
+    return 1;
+  }
   if (knob_number("pid-then-fork") != 0 && fork() != 0) {
     _exit(0);  // the copy serves; the pid file names this one
   }

@@ -21,11 +21,11 @@ bool is_own_file(const sys::PathInfo& xAt) {
 
 }  // namespace
 
-Look look_at_daemon(const Look& xKnown) {
+Look look_at_daemon(const Known& xKnown) {
   const Look xLook = sys::look_at_process(xKnown.nPid, kDaemonProgram);
   if (xLook.eKind == Look::Yes && xKnown.unStartTicks != 0 &&
       xLook.unStartTicks != xKnown.unStartTicks) {
-    return {Look::No, 0, 0, 0, nullptr};  // its pid, now another process's
+    return sys::look_of(Look::No);  // its pid, now another process's
   }
   return xLook;
 }
@@ -38,13 +38,16 @@ struct PidRead {
   int nError;
 };
 PidRead read_pid_file() {
+  PidRead xRead = {};
   char sPid[kPidTextSize];
   sys::PathInfo xOpened = {};
   if (!sys::read_regular(kPidPath, sPid, sizeof(sPid), &xOpened)) {
-    return {0, errno};
+    xRead.nError = errno;
+  } else if (is_own_file(xOpened)) {
+    // As "%d" reads it: blanks, a sign, digits; 0 (nobody) without digits.
+    xRead.nPid = text_to_int(sPid, sizeof(sPid));
   }
-  // As "%d" reads it: blanks, a sign, digits; 0 (nobody) without digits.
-  return {is_own_file(xOpened) ? text_to_int(sPid, sizeof(sPid)) : 0, 0};
+  return xRead;
 }
 
 }  // namespace
@@ -53,11 +56,12 @@ int32_t pid_file_pid() { return read_pid_file().nPid; }
 
 Look pid_file_daemon() {
   const PidRead xRead = read_pid_file();
-  // No descriptor left: the file may well name the daemon.
-  if (xRead.nError == EMFILE || xRead.nError == ENFILE) {
-    return {Look::Unknown, 0, 0, xRead.nError, kPidPath};
+  // A file there that could not be read (no descriptor left) may well
+  // name the daemon.
+  if (xRead.nError != 0 && pid_file_present()) {
+    return sys::unseen(xRead.nError, kPidPath);
   }
-  return look_at_daemon({Look::Yes, xRead.nPid, 0, 0, nullptr});
+  return look_at_daemon({xRead.nPid, 0});
 }
 
 bool pid_file_present() { return sys::look_at(kPidPath).eKind == sys::PathInfo::Regular; }

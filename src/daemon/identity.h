@@ -27,9 +27,14 @@ inline constexpr size_t kPidTextSize = 64;
 
 using sys::Look;
 
-// Yes when xKnown.nPid is the daemon, and still the process of that start
-// when xKnown.unStartTicks is not 0.
-[[nodiscard]] Look look_at_daemon(const Look& xKnown);
+// A process as the library knows it: its pid and its start (0: any).
+struct Known {
+  int32_t nPid;
+  uint64_t unStartTicks;
+};
+
+// Yes when xKnown.nPid is the daemon, and still the process of that start.
+[[nodiscard]] Look look_at_daemon(const Known& xKnown);
 
 // The daemon the pid file names: Yes, No (no file, no daemon at its pid),
 // or Unknown (it or its process could not be read).

@@ -11,12 +11,6 @@ namespace {
 // daemon went by itself), done, or until a started daemon is found.
 enum class Search : uint8_t { Due, Done, UntilNamed };
 
-// A process as the library knows it: its pid and start, or 0.
-struct Known {
-  int32_t nPid;
-  uint64_t unStartTicks;
-};
-
 struct State {
   Known xDaemon;       // the daemon the library knows
   Search eSearch;      // whether a walk is due
@@ -25,8 +19,8 @@ struct State {
   bool bStuck;         // the known daemon outlived SIGKILL's bound
 };
 
-constexpr State kFresh = {{0, 0}, Search::Due, 0, {0, 0}, false};
-State g_xState = kFresh;
+// A fresh load knows nothing, and a walk is due (Search::Due is 0).
+State g_xState = {};
 
 bool search_due() {
   return g_xState.eSearch == Search::Due ||
@@ -58,13 +52,12 @@ Look look_for_daemon() {
     return xNamed;
   }
   if (g_xState.xDaemon.nPid != 0) {
-    const Look xKnown = look_at_daemon(
-        {Look::Yes, g_xState.xDaemon.nPid, g_xState.xDaemon.unStartTicks, 0, nullptr});
+    const Look xKnown = look_at_daemon(g_xState.xDaemon);
     if (xKnown.eKind != Look::No) {
       return xKnown;
     }
     // Gone by itself, or forked anew under another pid: looked for.
-    g_xState.xDaemon = {0, 0};
+    g_xState.xDaemon = {};
     g_xState.bStuck = false;
     g_xState.eSearch = Search::Due;
   }
@@ -81,7 +74,7 @@ Look look_for_daemon() {
 }
 
 void daemon_stopped() {
-  g_xState.xDaemon = {0, 0};
+  g_xState.xDaemon = {};
   g_xState.bStuck = false;
 }
 
@@ -93,22 +86,24 @@ void daemon_started(const Look& xNew) {
   g_xState.xDaemon = {xNew.nPid, xNew.unStartTicks};
   g_xState.bStuck = false;
   g_xState.eSearch = Search::Done;
-  g_xState.xLeaving = {0, 0};
+  g_xState.xLeaving = {};
 }
 
 void daemon_started_unseen() {
-  daemon_started({Look::No, 0, 0, 0, nullptr});
+  daemon_started(sys::look_of(Look::No));
   g_xState.eSearch = Search::UntilNamed;
   g_xState.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
 }
 
 void daemon_asked_to_leave(const Look& xDaemon) {
-  g_xState.xLeaving =
-      xDaemon.eKind == Look::Yes ? Known{xDaemon.nPid, xDaemon.unStartTicks} : Known{0, 0};
+  g_xState.xLeaving = {};
+  if (xDaemon.eKind == Look::Yes) {
+    g_xState.xLeaving = {xDaemon.nPid, xDaemon.unStartTicks};
+  }
 }
 
 bool is_leaving(const Look& xDaemon) { return is_same(g_xState.xLeaving, xDaemon); }
 
-void forget_daemon() { g_xState = kFresh; }
+void forget_daemon() { g_xState = {}; }
 
 }  // namespace tervane

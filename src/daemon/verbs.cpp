@@ -31,8 +31,6 @@ constexpr int64_t kKillWaitMs = tervane::kKillBoundMs;
 // The command line, with room for the two paths.
 constexpr size_t kCommandSize = 256;
 
-constexpr Look kNone = {Look::No, 0, 0, 0, nullptr};
-
 // By name, through process control: every mcastd hears it.
 int32_t signal_all(int32_t nSignal) { return scapi_killAll(tervane::kDaemonName, nSignal); }
 
@@ -64,7 +62,7 @@ Look wait_gone(const Look& xRunning, int64_t nLimitMs) {
   Look xLeft = xRunning;
   (void)tervane::wait_until(
       [&] {
-        xLeft = tervane::look_at_daemon(xRunning);
+        xLeft = tervane::look_at_daemon({xRunning.nPid, xRunning.unStartTicks});
         return xLeft.eKind == Look::No;
       },
       nLimitMs);
@@ -87,7 +85,7 @@ Look forget_killed(int32_t nKilled, const Look& xLeft) {
 // a look could not be made.
 Look stop(Look xRunning) {
   if (!daemon_there(xRunning)) {
-    return kNone;
+    return tervane::sys::look_of(Look::No);
   }
   if (xRunning.eKind == Look::No) {
     // A pid file that names no daemon, and the signal goes to every mcastd:
@@ -97,12 +95,14 @@ Look stop(Look xRunning) {
     xRunning = tervane::find_daemon();
   }
   deliver(SIGINT);
+  if (xRunning.eKind == Look::Unknown) {
+    report_unseen(xRunning);
+  }
   if (xRunning.eKind != Look::Yes) {
     return xRunning;  // none found is gone; one unseen is left as it is
   }
   if (tervane::is_stuck(xRunning)) {
-    // Reported once already: looked at, not waited on.
-    tervane::sys::kill_now(xRunning.nPid);
+    // Killed and reported already: looked at, not waited on.
     return forget_killed(xRunning.nPid, wait_gone(xRunning, 0));
   }
   Look xLeft = wait_gone(xRunning, kDaemonWaitMs);
@@ -124,7 +124,8 @@ Look stop(Look xRunning) {
 }
 
 // Waits (at most kDaemonWaitMs) until the pid file names the new daemon;
-// what the last look saw goes to *pxNew.
+// what the last look saw goes to *pxNew. A look that fails meanwhile says
+// nothing: the wait goes on.
 bool wait_named(int32_t nNamedBefore, Look* pxNew) {
   int32_t nWalkedFor = nNamedBefore;
   return tervane::wait_until(
@@ -137,7 +138,7 @@ bool wait_named(int32_t nNamedBefore, Look* pxNew) {
           nWalkedFor = nNamed;
           *pxNew = tervane::find_daemon();
         }
-        return pxNew->eKind != Look::No;
+        return pxNew->eKind == Look::Yes;
       },
       kDaemonWaitMs);
 }
@@ -157,16 +158,12 @@ void start() {
   if (scapi_spawn(sCommand, 1, &nSpawnOut) != 0) {
     return;
   }
-  Look xNew = kNone;
-  const bool bNamed = wait_named(nNamedBefore, &xNew);
-  if (!bNamed) {
+  Look xNew = {};
+  if (!wait_named(nNamedBefore, &xNew)) {
     // It runs all the same, or soon will, and must not be started a second
     // time: look for it now and, for a while, at every request.
     MCAST_ERROR("MCAST >> mcastd did not write its pid file in time\n");
     xNew = tervane::find_daemon();
-  }
-  if (xNew.eKind == Look::Unknown) {
-    report_unseen(xNew);
   }
   if (xNew.eKind != Look::Yes) {
     tervane::daemon_started_unseen();
@@ -189,13 +186,9 @@ void restart_from(const Look& xRunning, const McastConfig* pxCfg) {
     }
     return;
   }
-  // Never a second daemon beside one that still lives.
-  const Look xLeft = stop(xRunning);
-  if (xLeft.eKind == Look::Unknown) {
-    report_unseen(xLeft);
-    return;
-  }
-  if (xLeft.eKind == Look::No && wanted(pxCfg)) {
+  // Never a second daemon beside one that still lives, or that a look
+  // could not see go.
+  if (stop(xRunning).eKind == Look::No && wanted(pxCfg)) {
     start();
   }
 }

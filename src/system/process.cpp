@@ -85,19 +85,6 @@ class Entries {
   alignas(8) char aBuf_[kDirBufferSize] = {};
 };
 
-Look look_of(Look::Kind eKind) {
-  Look xLook = {};
-  xLook.eKind = eKind;
-  return xLook;
-}
-
-Look unknown(int nError, const char* pcWhere) {
-  Look xLook = look_of(Look::Unknown);
-  xLook.nError = nError;
-  xLook.pcWhere = pcWhere;
-  return xLook;
-}
-
 bool is_proc(int nFd) {
   struct statfs xFs = {};
   return fstatfs(nFd, &xFs) == 0 && static_cast<long>(xFs.f_type) == kProcSuperMagic;
@@ -106,15 +93,15 @@ bool is_proc(int nFd) {
 // A failed open or read under /proc/PID: gone, where /proc is the process
 // file system and the kernel says there is no such process (an empty file
 // system laid over /proc says nothing); else nothing can be said.
-Look gone_or_unknown(int nError, const char* pcWhere) {
+Look gone_or_unseen(int nError, const char* pcWhere) {
   if (!says_gone(nError)) {
-    return unknown(nError, pcWhere);
+    return unseen(nError, pcWhere);
   }
   struct statfs xFs = {};
   if (statfs("/proc", &xFs) != 0) {
-    return unknown(errno, "/proc");
+    return unseen(errno, "/proc");
   }
-  return static_cast<long>(xFs.f_type) == kProcSuperMagic ? look_of(Look::No) : unknown(0, "/proc");
+  return static_cast<long>(xFs.f_type) == kProcSuperMagic ? look_of(Look::No) : unseen(0, "/proc");
 }
 
 // Reads a small file under /proc into pcBuf, NUL-terminated, its length
@@ -123,17 +110,17 @@ Look gone_or_unknown(int nError, const char* pcWhere) {
 Look read_proc(const char* pcPath, const char* pcWhere, char* pcBuf, size_t unCap, size_t* punLen) {
   const int nFd = open(pcPath, O_RDONLY | O_CLOEXEC);
   if (nFd < 0) {
-    return gone_or_unknown(errno, pcWhere);
+    return gone_or_unseen(errno, pcWhere);
   }
   if (!is_proc(nFd)) {
     close(nFd);
-    return unknown(0, "/proc");
+    return unseen(0, "/proc");
   }
   const ssize_t nLen = read(nFd, pcBuf, unCap - 1);
   const int nError = errno;
   close(nFd);
   if (nLen < 0) {
-    return gone_or_unknown(nError, pcWhere);
+    return gone_or_unseen(nError, pcWhere);
   }
   pcBuf[nLen] = '\0';
   *punLen = static_cast<size_t>(nLen);
@@ -207,7 +194,7 @@ void program_path(const char* pcPath, char* pcOut, size_t unCap) {
 Look runs_program(const char* pcExe, const char* pcProgram) {
   struct stat xExe = {};
   if (stat(pcExe, &xExe) != 0) {
-    return says_gone(errno) ? look_of(Look::No) : unknown(errno, "/proc/PID/exe");
+    return says_gone(errno) ? look_of(Look::No) : unseen(errno, "/proc/PID/exe");
   }
   struct stat xProgram = {};
   if (stat(pcProgram, &xProgram) == 0 && xProgram.st_dev == xExe.st_dev &&
@@ -217,7 +204,7 @@ Look runs_program(const char* pcExe, const char* pcProgram) {
   char sExe[kExePathSize];
   const ssize_t nLen = readlink(pcExe, sExe, sizeof(sExe));
   if (nLen < 0) {
-    return says_gone(errno) ? look_of(Look::No) : unknown(errno, "/proc/PID/exe");
+    return says_gone(errno) ? look_of(Look::No) : unseen(errno, "/proc/PID/exe");
   }
   char sProgram[kExePathSize];
   program_path(pcProgram, sProgram, sizeof(sProgram) - kDeleted.size());
@@ -240,7 +227,7 @@ int open_tasks(int32_t nPid) {
 int32_t live_thread(int32_t nPid, Look* pxFailed) {
   const int nFd = open_tasks(nPid);
   if (nFd < 0) {
-    *pxFailed = gone_or_unknown(errno, "/proc/PID/task");
+    *pxFailed = gone_or_unseen(errno, "/proc/PID/task");
     return 0;
   }
   Entries xTasks(nFd);
@@ -271,7 +258,7 @@ Look runs_since(int32_t nPid, int32_t nThread, const char* pcProgram) {
   }
   const uint64_t unStart = read_start_ticks({sStat, unLen});
   if (unStart == 0) {
-    return unknown(EIO, "/proc/PID/stat");
+    return unseen(EIO, "/proc/PID/stat");
   }
   Look xYes = look_of(Look::Yes);
   xYes.nPid = nPid;
@@ -358,9 +345,9 @@ Look look_at_process(int32_t nPid, const Program& xProgram) {
 Look find_process(const Program& xProgram) {
   const int nFd = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (nFd < 0) {
-    return unknown(errno, "/proc");
+    return unseen(errno, "/proc");
   }
-  Look xFound = is_proc(nFd) ? look_of(Look::No) : unknown(0, "/proc");
+  Look xFound = is_proc(nFd) ? look_of(Look::No) : unseen(0, "/proc");
   Look xUnseen = xFound;
   Entries xProcs(nFd);
   int32_t nPid = 0;

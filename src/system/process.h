@@ -37,6 +37,19 @@ struct Look {
   const char* pcWhere;
 };
 
+// A look of that kind, the rest of it empty; one that could not be made.
+inline Look look_of(Look::Kind eKind) {
+  Look xLook = {};
+  xLook.eKind = eKind;
+  return xLook;
+}
+inline Look unseen(int nError, const char* pcWhere) {
+  Look xLook = look_of(Look::Unknown);
+  xLook.nError = nError;
+  xLook.pcWhere = pcWhere;
+  return xLook;
+}
+
 // Yes when nPid is alive (some thread of its group lives, even with its
 // leader a zombie), is named xProgram.pcName, leads its thread group and
 // runs xProgram.pcPath: the file the path names (through a link), or that
