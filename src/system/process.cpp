@@ -107,7 +107,7 @@ Look gone_or_unseen(int nError, const char* pcWhere) {
 // Reads a small file under /proc into pcBuf, NUL-terminated, its length
 // into *punLen: No when that went well, else what the failure says of the
 // file named pcWhere (a text that outlives the call).
-Look read_proc(const char* pcPath, const char* pcWhere, char* pcBuf, size_t unCap, size_t* punLen) {
+Look read_proc(const char* pcPath, char* pcBuf, size_t unCap, const char* pcWhere, size_t* punLen) {
   const int nFd = open(pcPath, O_RDONLY | O_CLOEXEC);
   if (nFd < 0) {
     return gone_or_unseen(errno, pcWhere);
@@ -127,14 +127,25 @@ Look read_proc(const char* pcPath, const char* pcWhere, char* pcBuf, size_t unCa
   return look_of(Look::No);
 }
 
-// The text after "KEY:" on its own line of svText, up to the line end;
-// empty when the line is missing or cut off. (No substr or starts_with:
-// their range check would bring in the C++ runtime.)
-std::string_view line_after(std::string_view svText, std::string_view svKey) {
-  for (size_t unEnd = svText.find('\n'); unEnd != std::string_view::npos;
-       unEnd = svText.find('\n')) {
-    std::string_view svLine(svText.data(), unEnd);
-    svText.remove_prefix(unEnd + 1);
+// A status text as far as it was read.
+struct Status {
+  std::string_view svText;
+
+  // The text after "KEY:" on its own line, up to the line end; empty when
+  // the line is missing or cut off. (No substr or starts_with: their range
+  // check would bring in the C++ runtime.)
+  [[nodiscard]] std::string_view after(std::string_view svKey) const;
+  // The number after the tabs of KEY's colon, when the rest of its line is
+  // one.
+  [[nodiscard]] bool number(std::string_view svKey, uint64_t* punValue) const;
+};
+
+std::string_view Status::after(std::string_view svKey) const {
+  std::string_view svRest = svText;
+  for (size_t unEnd = svRest.find('\n'); unEnd != std::string_view::npos;
+       unEnd = svRest.find('\n')) {
+    std::string_view svLine(svRest.data(), unEnd);
+    svRest.remove_prefix(unEnd + 1);
     if (svLine.size() > svKey.size() && std::string_view(svLine.data(), svKey.size()) == svKey &&
         svLine[svKey.size()] == ':') {
       svLine.remove_prefix(svKey.size() + 1);
@@ -167,9 +178,8 @@ bool whole_number(std::string_view sv, uint64_t* punValue) {
   return !sv.empty();
 }
 
-// The number field of a status line, after the tabs its colon has.
-bool status_number(std::string_view svStatus, std::string_view svKey, uint64_t* punValue) {
-  return whole_number(skip_tabs(line_after(svStatus, svKey)), punValue);
+bool Status::number(std::string_view svKey, uint64_t* punValue) const {
+  return whole_number(skip_tabs(after(svKey)), punValue);
 }
 
 // The canonical path of the program at pcPath, through any link, as the
@@ -252,7 +262,7 @@ Look runs_since(int32_t nPid, int32_t nThread, const char* pcProgram) {
   (void)snprintf(sPath, sizeof(sPath), "/proc/%d/stat", static_cast<int>(nPid));
   char sStat[kStatSize];
   size_t unLen = 0;
-  const Look xFailed = read_proc(sPath, "/proc/PID/stat", sStat, sizeof(sStat), &unLen);
+  const Look xFailed = read_proc(sPath, sStat, sizeof(sStat), "/proc/PID/stat", &unLen);
   if (xFailed.eKind != Look::No) {
     return xFailed;
   }
@@ -273,13 +283,14 @@ bool says_gone(int nError) { return nError == ENOENT || nError == ESRCH; }
 StatusSeen read_status(std::string_view svStatus, int32_t nPid, std::string_view svName) {
   // The name as the kernel writes it: one tab after the colon, then every
   // byte up to the line end, blanks included (" mcastd" is another name).
-  std::string_view svSeen = line_after(svStatus, "Name");
+  const Status xStatus{svStatus};
+  std::string_view svSeen = xStatus.after("Name");
   const bool bTab = !svSeen.empty() && svSeen.front() == '\t';
   svSeen.remove_prefix(bTab ? 1 : 0);
-  const std::string_view svState = skip_tabs(line_after(svStatus, "State"));
+  const std::string_view svState = skip_tabs(xStatus.after("State"));
   uint64_t unTgid = 0;
   if (!bTab || svSeen != svName || svState.empty() || svState.front() == 'X' ||
-      !status_number(svStatus, "Tgid", &unTgid) || unTgid != static_cast<uint64_t>(nPid)) {
+      !xStatus.number("Tgid", &unTgid) || unTgid != static_cast<uint64_t>(nPid)) {
     return {};
   }
   if (svState.front() != 'Z') {
@@ -288,7 +299,7 @@ StatusSeen read_status(std::string_view svStatus, int32_t nPid, std::string_view
   // A zombie leader still counts its threads: more than itself, and a
   // worker serves on.
   uint64_t unThreads = 0;
-  const bool bServes = status_number(svStatus, "Threads", &unThreads) && unThreads > 1;
+  const bool bServes = xStatus.number("Threads", &unThreads) && unThreads > 1;
   return {bServes, bServes};
 }
 
@@ -321,7 +332,7 @@ Look look_at_process(int32_t nPid, const Program& xProgram) {
   (void)snprintf(sPath, sizeof(sPath), "/proc/%d/status", static_cast<int>(nPid));
   char sStatus[kStatusSize];
   size_t unLen = 0;
-  const Look xFailed = read_proc(sPath, "/proc/PID/status", sStatus, sizeof(sStatus), &unLen);
+  const Look xFailed = read_proc(sPath, sStatus, sizeof(sStatus), "/proc/PID/status", &unLen);
   if (xFailed.eKind != Look::No) {
     return xFailed;
   }
