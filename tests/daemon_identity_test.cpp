@@ -55,6 +55,20 @@ void advance_pids_to(char cFirst) {
   }
 }
 
+// Start times count clock ticks since boot: waits until the tick after
+// unTicks, so that a process started now has a later start.
+void wait_past_tick(uint64_t unTicks) {
+  const auto unTickNs = static_cast<uint64_t>(1000000000 / sysconf(_SC_CLK_TCK));
+  timespec xNow = {};
+  while (clock_gettime(CLOCK_BOOTTIME, &xNow) == 0 &&
+         (static_cast<uint64_t>(xNow.tv_sec) * 1000000000 + static_cast<uint64_t>(xNow.tv_nsec)) /
+                 unTickNs <=
+             unTicks) {
+    const timespec xTick = {0, static_cast<long>(unTickNs)};
+    nanosleep(&xTick, nullptr);
+  }
+}
+
 McastConfig snooping_on() {
   McastConfig xCfg = {};
   xCfg.mcast_igmp_snooping_status = 1;
@@ -510,16 +524,7 @@ TEST_F(DaemonIdentityTest, APidReusedAtOnceIsAnotherProcess) {
   ASSERT_NE(unOldStart, 0U);
   send(SL_OP_UNINIT);
   ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
-  // Start times count clock ticks: the holder starts in a later one.
-  const auto unTickNs = static_cast<uint64_t>(1000000000 / sysconf(_SC_CLK_TCK));
-  timespec xNow = {};
-  while (clock_gettime(CLOCK_BOOTTIME, &xNow) == 0 &&
-         (static_cast<uint64_t>(xNow.tv_sec) * 1000000000 + static_cast<uint64_t>(xNow.tv_nsec)) /
-                 unTickNs <=
-             unOldStart) {
-    const timespec xTick = {0, static_cast<long>(unTickNs)};
-    nanosleep(&xTick, nullptr);
-  }
+  wait_past_tick(unOldStart);
   const pid_t nHolder = child_at(nOld, [] {
     execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
           static_cast<char*>(nullptr));
@@ -535,6 +540,34 @@ TEST_F(DaemonIdentityTest, APidReusedAtOnceIsAnotherProcess) {
   EXPECT_EQ(daemon_pids(), std::to_string(nOld));
   EXPECT_NE(daemon_journal().find(std::to_string(nOld) + " signal 1 SIGHUP"), std::string::npos)
       << daemon_journal();
+}
+
+// The daemon the library knows by memory alone (nothing can name it: a
+// directory sits at the pid path) is killed beside the library, and a new
+// daemon takes its pid in a later tick: that is another process, so the
+// library looks for the daemon anew (one walk) and knows the new one.
+TEST_F(DaemonIdentityTest, AKnownPidTakenByANewDaemonIsLookedForAnew) {
+  ASSERT_EQ(mkdir(sandbox::kPidPath, 0755), 0);
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;  // its start waits for no pid file
+  const McastConfig xCfg = snooping_on();
+  signal_daemon(SIGINT, &xCfg);
+  const pid_t nOld = our_daemon_in_round_robin();
+  ASSERT_NE(nOld, 0);
+  const uint64_t unOldStart = tervane::sys::read_start_ticks(
+      testfw::file_text(("/proc/" + std::to_string(nOld) + "/stat").c_str()));
+  ASSERT_EQ(kill(nOld, SIGKILL), 0);
+  ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+  wait_past_tick(unOldStart);
+  const pid_t nHolder = child_at(nOld, [] {
+    execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
+          static_cast<char*>(nullptr));
+  });
+  ASSERT_EQ(nHolder, nOld);
+  ASSERT_TRUE(testfw::wait_for([&] { return testfw::is_ours(nHolder); }));
+  const int nBefore = testfw::proc_walks();
+  signal_daemon(SIGUSR1, nullptr);
+  signal_daemon(SIGUSR1, nullptr);
+  EXPECT_EQ(testfw::proc_walks() - nBefore, 1);
 }
 
 // Uninitialise asks its daemon to leave; once that one is gone, whoever

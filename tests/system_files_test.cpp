@@ -86,7 +86,6 @@ TEST_F(SystemFilesTest, LookAtNamesWhatSitsThere) {
     EXPECT_EQ(xAt.eKind, xCase.eKind);
     EXPECT_STREQ(xAt.pcKind, xCase.pcKind);
     EXPECT_EQ(xAt.unLinks, xCase.unLinks);
-    EXPECT_EQ(xAt.nOwner, xCase.eKind == PathInfo::None ? 0U : geteuid());
   }
 }
 
@@ -98,7 +97,6 @@ TEST_F(SystemFilesTest, ReadRegularReadsARegularFileAndNothingElse) {
   ASSERT_TRUE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
   EXPECT_STREQ(sBuf, "1234567");
   EXPECT_EQ(xOpened.eKind, PathInfo::Regular);
-  EXPECT_EQ(xOpened.nOwner, geteuid());
   EXPECT_EQ(xOpened.unLinks, 1U);
   // A one-byte file, and a one-byte buffer that holds only the NUL.
   sandbox::write_file(kAt, "x");

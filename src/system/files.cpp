@@ -24,9 +24,7 @@ bool write_all(int nFd, std::string_view svData) {
 }
 
 PathInfo info_of(const struct stat& xStat) {
-  PathInfo xInfo = {PathInfo::Other, xStat.st_uid, "device",
-                    static_cast<unsigned long>(xStat.st_nlink),
-                    (xStat.st_mode & (S_IWGRP | S_IWOTH)) != 0};
+  PathInfo xInfo = {PathInfo::Other, "device", static_cast<unsigned long>(xStat.st_nlink)};
   switch (xStat.st_mode & S_IFMT) {
     case S_IFREG:
       xInfo.eKind = PathInfo::Regular;
@@ -81,7 +79,7 @@ Replaced replace_file(const char* pcPath, std::string_view svData) {
 PathInfo look_at(const char* pcPath) {
   struct stat xStat = {};
   if (lstat(pcPath, &xStat) != 0) {
-    return {PathInfo::None, 0, "nothing", 0, false};
+    return {PathInfo::None, "nothing", 0};
   }
   return info_of(xStat);
 }

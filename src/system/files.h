@@ -16,10 +16,8 @@ namespace tervane::sys {
 // What sits at a path, seen with lstat: a link is not followed.
 struct PathInfo {
   enum Kind : unsigned char { None, Regular, Directory, Other } eKind;
-  uid_t nOwner;
   const char* pcKind;     // "file", "directory", "FIFO", "socket", "link", "device"
   unsigned long unLinks;  // names of the same file: more than 1 for a hard link
-  bool bOthersWrite;      // its group or other users may write it
 };
 
 [[nodiscard]] PathInfo look_at(const char* pcPath);
