@@ -402,6 +402,18 @@ TEST_F(DaemonIdentityTest, ProcIsWalkedOnlyWhileNoDaemonIsKnown) {
   const Case axCases[] = {
       {"a load, nothing there: one walk", [] {}, 1},
       {"a load, the pid file names a daemon", [] { ASSERT_GT(testfw::start_daemon(), 0); }, 0},
+      {"a load, the pid file names a daemon, which the library stops",
+       [&] {
+         ASSERT_GT(testfw::start_daemon(), 0);
+         signal_daemon(SIGINT, &xOff);
+       },
+       0},
+      {"a load, a daemon that no pid file names: found by the walk, then known",
+       [] {
+         ASSERT_GT(testfw::start_daemon(), 0);
+         sandbox::remove_path(sandbox::kPidPath);
+       },
+       1},
       {"an unnamed start: looked for at each request", unnamed_start, 2},
       {"an unnamed start, its bound passed",
        [&] {
@@ -641,7 +653,8 @@ TEST_F(DaemonIdentityTest, TheDaemonIsTheProgramItStartedFrom) {
 
 // A daemon that names itself and dies at once (it fails at its start) is
 // looked for once when its pid is seen gone, and once when the wait has
-// ended: not at every step of the wait.
+// ended (none when the library saw it before it died): not at every step
+// of the wait.
 TEST_F(DaemonIdentityTest, ADaemonThatDiesAfterNamingItselfIsLookedForTwice) {
   testfw::set_daemon_knob("exit-after-pid-file", "1");
   unlibtervaneLogLevel = TERVANE_LOG_ERROR;
@@ -649,8 +662,8 @@ TEST_F(DaemonIdentityTest, ADaemonThatDiesAfterNamingItselfIsLookedForTwice) {
   signal_daemon(SIGUSR1, nullptr);  // the load's one walk
   const int nBefore = testfw::proc_walks();
   signal_daemon(SIGINT, &xCfg);
-  EXPECT_EQ(testfw::proc_walks() - nBefore, 2);
-  EXPECT_EQ(daemon_pids(), "");
+  EXPECT_LE(testfw::proc_walks() - nBefore, 2);
+  EXPECT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));
 }
 
 // A pid file that names no daemon while no walk is due: the restart looks

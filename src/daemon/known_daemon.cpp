@@ -16,7 +16,7 @@ struct State {
   Search eSearch;      // whether a walk is due
   int64_t nSearchEnd;  // UntilNamed: monotonic ms when it ends
   Known xLeaving;      // asked to exit by uninitialise
-  bool bStuck;         // the known daemon outlived SIGKILL's bound
+  Known xStuck;        // outlived SIGKILL's bound, and was reported
 };
 
 // A fresh load knows nothing, and a walk is due (Search::Due is 0).
@@ -27,16 +27,14 @@ bool search_due() {
          (g_xState.eSearch == Search::UntilNamed && sys::monotonic_ms() < g_xState.nSearchEnd);
 }
 
+// A process is the one known only for a look that saw it (pid 0 is none).
 bool is_same(const Known& xKnown, const Look& xLook) {
   return xLook.eKind == Look::Yes && xKnown.nPid == xLook.nPid &&
          xKnown.unStartTicks == xLook.unStartTicks;
 }
 
 void remember(const Look& xFound) {
-  if (!is_same(g_xState.xDaemon, xFound)) {
-    g_xState.xDaemon = {xFound.nPid, xFound.unStartTicks};
-    g_xState.bStuck = false;
-  }
+  g_xState.xDaemon = {xFound.nPid, xFound.unStartTicks};
   g_xState.eSearch = Search::Done;
 }
 
@@ -58,7 +56,6 @@ Look look_for_daemon() {
     }
     // Gone by itself, or forked anew under another pid: looked for.
     g_xState.xDaemon = {};
-    g_xState.bStuck = false;
     g_xState.eSearch = Search::Due;
   }
   if (!search_due()) {
@@ -73,30 +70,26 @@ Look look_for_daemon() {
   return xFound;
 }
 
-void daemon_stopped() {
-  g_xState.xDaemon = {};
-  g_xState.bStuck = false;
-}
+void daemon_stopped() { g_xState.xDaemon = {}; }
 
-void daemon_stuck() { g_xState.bStuck = true; }
+void daemon_stuck() { g_xState.xStuck = g_xState.xDaemon; }
 
-bool is_stuck(const Look& xDaemon) { return g_xState.bStuck && is_same(g_xState.xDaemon, xDaemon); }
+bool is_stuck(const Look& xDaemon) { return is_same(g_xState.xStuck, xDaemon); }
 
 void daemon_started(const Look& xNew) {
-  g_xState.xDaemon = {xNew.nPid, xNew.unStartTicks};
-  g_xState.bStuck = false;
-  g_xState.eSearch = Search::Done;
+  remember(xNew);
+  // What was asked to leave is gone by now: forgotten, so that a process
+  // that took its pid within the same clock tick is not taken for it.
   g_xState.xLeaving = {};
 }
 
 void daemon_started_unseen() {
-  daemon_started(sys::look_of(Look::No));
+  // A start follows a stop or a look that left no daemon known.
   g_xState.eSearch = Search::UntilNamed;
   g_xState.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
 }
 
 void daemon_asked_to_leave(const Look& xDaemon) {
-  g_xState.xLeaving = {};
   if (xDaemon.eKind == Look::Yes) {
     g_xState.xLeaving = {xDaemon.nPid, xDaemon.unStartTicks};
   }

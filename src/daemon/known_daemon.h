@@ -26,11 +26,11 @@ inline constexpr int64_t kUnnamedSearchMs = 5000;
 
 // A stop saw the known daemon gone.
 void daemon_stopped();
-// The known daemon outlived SIGKILL's bound: reported once, then left.
+// The known daemon outlived SIGKILL's bound: reported once, then only
+// looked at, while it is that process.
 void daemon_stuck();
 [[nodiscard]] bool is_stuck(const Look& xDaemon);
-// A start's daemon named itself, or a walk found it; whatever was asked to
-// leave before it is gone.
+// A start's daemon named itself, or a walk found it.
 void daemon_started(const Look& xNew);
 // A start's daemon neither named itself in time nor was found: look_for_daemon
 // walks /proc until it is found, the next start, or kUnnamedSearchMs have
