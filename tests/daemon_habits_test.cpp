@@ -204,6 +204,8 @@ TEST_F(DaemonLooksTest, ALookThatFailsStartsAndStopsNothing) {
   const Case axCases[] = {
       {"no descriptor left", testfw::with_no_descriptor_left,
        "MCAST >> cannot look at /var/run/mcastd.pid (errno 24): no mcastd started or stopped\n", 0},
+      {"no descriptor left, no pid file", testfw::with_no_descriptor_left,
+       "MCAST >> cannot look at /proc (errno 24): no mcastd started or stopped\n", 5, true},
       {"one descriptor left",
        [](const std::function<void()>& fnBody) { testfw::with_descriptors_left(1, fnBody); },
        "MCAST >> cannot look at /proc/PID/status (errno 24): no mcastd started or stopped\n", 5,
@@ -215,6 +217,13 @@ TEST_F(DaemonLooksTest, ALookThatFailsStartsAndStopsNothing) {
          ASSERT_EQ(umount2("/proc", MNT_DETACH), 0);
        },
        "MCAST >> /proc is not the process file system: no mcastd started or stopped\n", 0},
+      {"/proc covered, no pid file",
+       [](const std::function<void()>& fnBody) {
+         ASSERT_EQ(mount("tervane", "/proc", "tmpfs", MS_NOSUID | MS_NODEV, "size=64k"), 0);
+         fnBody();
+         ASSERT_EQ(umount2("/proc", MNT_DETACH), 0);
+       },
+       "MCAST >> /proc is not the process file system: no mcastd started or stopped\n", 5, true},
       // One that holds a status naming the daemon, as a plant would.
       {"/proc covered by a file system with a status of its own",
        [](const std::function<void()>& fnBody) {

@@ -16,6 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -680,6 +681,71 @@ TEST_F(DaemonIdentityTest, AStopThatCannotLookSaysWhy) {
   testfw::with_descriptors_left(1, [&] { sl_mcastSignalDaemon(SIGINT, &xOff); });
   EXPECT_EQ(testfw::syslog_messages(),
             "MCAST >> cannot look at /proc/PID/status (errno 24): no mcastd started or stopped\n");
+}
+
+// A framework whose user may not read the daemon's program (another user,
+// without the right to trace it) cannot tell: the look and the walk answer
+// unknown, never "gone".
+TEST_F(DaemonIdentityTest, AProgramThatCannotBeReadIsUnknown) {
+  const pid_t nDaemon = testfw::start_daemon();
+  ASSERT_GT(nDaemon, 0);
+  const pid_t nChild = fork();
+  if (nChild == 0) {
+    if (setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+        setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
+      _exit(99);
+    }
+    const tervane::Look xLook = tervane::look_at_daemon({nDaemon, 0});
+    const tervane::Look xWalk = tervane::find_daemon();
+    _exit(xLook.eKind * 10 + xWalk.eKind);
+  }
+  int nStatus = 0;
+  ASSERT_EQ(waitpid(nChild, &nStatus, 0), nChild);
+  ASSERT_TRUE(WIFEXITED(nStatus));
+  if (WEXITSTATUS(nStatus) == 99) {
+    GTEST_SKIP() << "no other user to be here";
+  }
+  EXPECT_EQ(WEXITSTATUS(nStatus), tervane::Look::Unknown * 10 + tervane::Look::Unknown);
+}
+
+// With standard input closed the next descriptor is 0, as good as any: the
+// program behind the path's link is resolved through it, a zombie leader's
+// threads are listed through it, and the class is set through it.
+TEST_F(DaemonIdentityTest, DescriptorZeroServesTheDaemonsLooks) {
+  const char* pcReal = "/opt/zandor/usr/sbin/mcastd.bin";
+  ASSERT_EQ(rename(sandbox::kDaemonPath, pcReal), 0);
+  ASSERT_EQ(symlink("mcastd.bin", sandbox::kDaemonPath), 0);
+  testfw::set_daemon_knob("leader-exits", "1");
+  const pid_t nDaemon = testfw::start_daemon();
+  ASSERT_GT(nDaemon, 0);
+  ASSERT_TRUE(testfw::wait_for([&] {
+    return testfw::file_text(("/proc/" + std::to_string(nDaemon) + "/stat").c_str()).find(") Z ") !=
+           std::string::npos;
+  })) << "the leader did not exit";
+  std::string sProgram;
+  ASSERT_TRUE(sandbox::read_file(pcReal, sProgram));
+  sandbox::write_file("/opt/zandor/usr/sbin/mcastd.new", sProgram);
+  ASSERT_EQ(rename("/opt/zandor/usr/sbin/mcastd.new", pcReal), 0);
+  const int nSaved = fcntl(0, F_DUPFD_CLOEXEC, 10);
+  close(0);
+  const tervane::Look xLook = tervane::look_at_daemon({nDaemon, 0});
+  tervane::sys::set_daemon_scheduling(nDaemon);
+  if (nSaved >= 0) {
+    dup2(nSaved, 0);
+    close(nSaved);
+  }
+  EXPECT_EQ(xLook.eKind, tervane::Look::Yes);
+  // The worker that serves, under the class.
+  const std::string sTasks = "/proc/" + std::to_string(nDaemon) + "/task";
+  int nServing = 0;
+  for (const auto& xTask : std::filesystem::directory_iterator(sTasks)) {
+    const auto nTid = static_cast<pid_t>(std::stoi(xTask.path().filename().string()));
+    if (nTid != nDaemon) {
+      ++nServing;
+      EXPECT_EQ(testfw::policy_of(nTid), SCHED_RR);
+    }
+  }
+  EXPECT_EQ(nServing, 1);
 }
 
 // Out of descriptors, a look says nothing: neither the walk nor a look at

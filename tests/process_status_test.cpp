@@ -71,6 +71,9 @@ TEST(ProcessStatus, OnlyALiveLeaderOfTheNameIsACandidate) {
       {"a zombie leader, a letter after its threads", status("mcastd", "Z", "4242", "2x"), false,
        false},
       {"a zombie leader, no thread count", status("mcastd", "Z", "4242", ""), false, false},
+      {"a zombie leader, a sign for its threads", status("mcastd", "Z", "4242", "+"), false, false},
+      {"a letter in place of the name's tab", "Name:xmcastd\nState:\tS\nTgid:\t4242\n", false,
+       false},
       {"nothing", "", false, false},
   };
   for (const Case& xCase : axCases) {
