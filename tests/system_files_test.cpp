@@ -5,6 +5,7 @@
 // whole, a switch written. In the sandbox's private /run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <string.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
@@ -254,6 +255,19 @@ TEST_F(SystemFilesTest, NothingButTheSwitchThereIsWritten) {
   sandbox::remove_path(kDecoy);
 }
 
+// A FIFO whose reader waits at a switch path is never opened: no writer
+// ever comes and goes on it (the reader would see the hang-up).
+TEST_F(SystemFilesTest, AFifoWithAReaderAtASwitchIsNeverOpened) {
+  ASSERT_EQ(mkfifo(kAt, 0644), 0);
+  const int nReader = open(kAt, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(nReader, 0);
+  EXPECT_FALSE(tervane::sys::write_switch(kAt, "1"));
+  pollfd xPoll = {nReader, POLLIN, 0};
+  EXPECT_EQ(poll(&xPoll, 1, 0), 0) << "a writer came and went: revents " << xPoll.revents;
+  close(nReader);
+  sandbox::remove_path(kAt);
+}
+
 // A device node at a switch path, in a folder whose file system lets nodes
 // be opened (the sandbox's own folders do not): /dev/null, which would take
 // the write and say it went well, is not written.
@@ -270,6 +284,13 @@ TEST_F(SystemFilesTest, ADeviceNodeAtASwitchIsNotWritten) {
   ASSERT_GE(nProbe, 0) << "the node cannot be opened: the test would prove nothing";
   close(nProbe);
   EXPECT_FALSE(tervane::sys::write_switch(sNode.c_str(), "1"));
+  // A switch that turns into the node between the look and the open.
+  const std::string sSwitch = std::string(kNodes) + "/other";
+  sandbox::write_file(sSwitch.c_str(), "0");
+  testfw::swap_after_next_look(sSwitch.c_str(),
+                               [&] { ASSERT_EQ(rename(sNode.c_str(), sSwitch.c_str()), 0); });
+  EXPECT_FALSE(tervane::sys::write_switch(sSwitch.c_str(), "1"))
+      << "a node opened after the look was written as a switch";
   umount2(kNodes, MNT_DETACH);
   rmdir(kNodes);
 }
