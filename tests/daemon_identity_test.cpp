@@ -326,6 +326,21 @@ TEST_F(DaemonIdentityTest, AKilledDaemonsPidFileGoes) {
 // daemon started beside the library after its one walk is known: known, it
 // hears SIGHUP; not known, a second one is started. Who owns the file is
 // the daemon's business.
+// The longest pid file read whole: blanks before the pid up to
+// kPidTextSize - 1 bytes in all; one byte more, and the pid is cut.
+TEST_F(DaemonIdentityTest, APidFileIsReadWholeUpToItsSize) {
+  struct Case {
+    size_t unLength;  // of the whole text
+    int32_t nRead;
+  };
+  const Case axCases[] = {{tervane::kPidTextSize - 1, 12345}, {tervane::kPidTextSize, 1234}};
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.unLength);
+    sandbox::write_file(sandbox::kPidPath, std::string(xCase.unLength - 5, ' ') + "12345");
+    EXPECT_EQ(tervane::pid_file_pid(), xCase.nRead);
+  }
+}
+
 TEST_F(DaemonIdentityTest, ThePidFileIsReadAsPercentDReadsIt) {
   struct Case {
     const char* pcBefore;  // text before the pid
@@ -428,6 +443,15 @@ TEST_F(DaemonIdentityTest, ProcIsWalkedOnlyWhileNoDaemonIsKnown) {
          signal_daemon(SIGINT, &xOn);
          ASSERT_NE(our_daemon_in_round_robin(), 0);
          signal_daemon(SIGINT, &xOff);
+       },
+       0},
+      {"a daemon deaf to SIGINT, killed by the library's stop",
+       [&] {
+         testfw::set_daemon_knob("ignore-sigint", "1");
+         signal_daemon(SIGINT, &xOn);
+         testfw::set_daemon_knob("ignore-sigint", "0");
+         signal_daemon(SIGINT, &xOff);
+         ASSERT_EQ(daemon_pids(), "");
        },
        0},
       // A daemon that went by itself may have forked anew: looked for once.
@@ -581,6 +605,46 @@ TEST_F(DaemonIdentityTest, AKnownPidTakenByANewDaemonIsLookedForAnew) {
   signal_daemon(SIGUSR1, nullptr);
   signal_daemon(SIGUSR1, nullptr);
   EXPECT_EQ(testfw::proc_walks() - nBefore, 1);
+}
+
+// What uninitialise asked to leave is forgotten once a new daemon has
+// started: a process that later takes the old pid is not taken for the one
+// leaving, even when it starts within the clock tick the old one started
+// in (start times cannot tell them apart then). Tried until the ticks meet.
+TEST_F(DaemonIdentityTest, ANewStartForgetsWhatWasLeaving) {
+  const McastConfig xCfg = snooping_on();
+  const McastConfig xOff = {};
+  for (int nTry = 0; nTry < 40; ++nTry) {
+    sandbox::reset();
+    tervane::forget_daemon();
+    signal_daemon(SIGINT, &xCfg);
+    const pid_t nOld = our_daemon_in_round_robin();
+    ASSERT_NE(nOld, 0);
+    const uint64_t unOldStart = tervane::sys::read_start_ticks(
+        testfw::file_text(("/proc/" + std::to_string(nOld) + "/stat").c_str()));
+    send(SL_OP_UNINIT);
+    ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+    signal_daemon(SIGINT, &xCfg);  // a new daemon
+    signal_daemon(SIGINT, &xOff);  // and it is stopped
+    const pid_t nHolder = child_at(nOld, [] {
+      execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
+            static_cast<char*>(nullptr));
+    });
+    ASSERT_EQ(nHolder, nOld);
+    ASSERT_TRUE(testfw::wait_for(
+        [&] { return testfw::file_text(sandbox::kPidPath) == std::to_string(nOld) + "\n"; }));
+    const uint64_t unHolderStart = tervane::sys::read_start_ticks(
+        testfw::file_text(("/proc/" + std::to_string(nHolder) + "/stat").c_str()));
+    if (unHolderStart != unOldStart) {
+      continue;  // another tick: start times tell them apart anyway
+    }
+    platform_journal_clear();
+    signal_daemon(SIGHUP, &xCfg);
+    EXPECT_EQ(std::string(platform_journal_text()).find("scapi_spawn"), std::string::npos)
+        << platform_journal_text();
+    return;
+  }
+  GTEST_SKIP() << "the holder never started within the old daemon's clock tick";
 }
 
 // Uninitialise asks its daemon to leave; once that one is gone, whoever

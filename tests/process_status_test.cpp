@@ -118,6 +118,8 @@ TEST(ProcessStatus, TheStartTimeIsTheTwentySecondField) {
       {"the largest count", "4242 (mcastd) " + sMiddle + "18446744073709551615" + sAfter,
        UINT64_MAX},
       {"past 64 bits", "4242 (mcastd) " + sMiddle + "18446744073709551616" + sAfter, 0},
+      {"past 64 bits, wrapping to 4", "4242 (mcastd) " + sMiddle + "18446744073709551620" + sAfter,
+       0},
       {"the last field", "4242 (mcastd) " + sMiddle + "99\n", 99},
       {"at the end of a cut text", "4242 (mcastd) " + sMiddle + "99", 99},
       {"cut before it", "4242 (mcastd) " + sMiddle, 0},

@@ -98,10 +98,9 @@ Look gone_or_unseen(int nError, const char* pcWhere) {
     return unseen(nError, pcWhere);
   }
   struct statfs xFs = {};
-  if (statfs("/proc", &xFs) != 0) {
-    return unseen(errno, "/proc");
-  }
-  return static_cast<long>(xFs.f_type) == kProcSuperMagic ? look_of(Look::No) : unseen(0, "/proc");
+  return statfs("/proc", &xFs) == 0 && static_cast<long>(xFs.f_type) == kProcSuperMagic
+             ? look_of(Look::No)
+             : unseen(0, "/proc");
 }
 
 // Reads a small file under /proc into pcBuf, NUL-terminated, its length
