@@ -190,8 +190,11 @@ void program_path(const char* pcPath, char* pcOut, size_t unCap) {
   if (nFd >= 0) {
     char sSelf[kProcPathSize];
     (void)snprintf(sSelf, sizeof(sSelf), "/proc/self/fd/%d", nFd);
+    // Left as the path itself when the link cannot be read.
     const ssize_t nLen = readlink(sSelf, pcOut, unCap - 1);
-    pcOut[nLen > 0 ? nLen : 0] = '\0';
+    if (nLen > 0) {
+      pcOut[nLen] = '\0';
+    }
     close(nFd);
   }
 }
@@ -357,19 +360,16 @@ Look find_process(const Program& xProgram) {
   if (nFd < 0) {
     return unseen(errno, "/proc");
   }
+  // Until the daemon is found, or a process cannot be looked at: then no
+  // walk can say that none runs.
   Look xFound = is_proc(nFd) ? look_of(Look::No) : unseen(0, "/proc");
-  Look xUnseen = xFound;
   Entries xProcs(nFd);
   int32_t nPid = 0;
   while (xFound.eKind == Look::No && xProcs.next(&nPid)) {
     xFound = look_at_process(nPid, xProgram);
-    if (xFound.eKind == Look::Unknown) {
-      xUnseen = xFound;
-      xFound = look_of(Look::No);
-    }
   }
   close(nFd);
-  return xFound.eKind == Look::Yes ? xFound : xUnseen;
+  return xFound;
 }
 
 void kill_now(int32_t nPid) {

@@ -58,8 +58,8 @@ inline Look unseen(int nError, const char* pcWhere) {
 [[nodiscard]] Look look_at_process(int32_t nPid, const Program& xProgram);
 
 // A process that look_at_process answers Yes for, by walking /proc: No when
-// every entry was seen and none is one, Unknown when /proc or an entry could
-// not be looked at.
+// every entry was seen and none is one, Unknown when /proc or an entry
+// before the daemon's could not be looked at.
 [[nodiscard]] Look find_process(const Program& xProgram);
 
 // What /proc/PID/status says of a process, as far as a bounded read got.
