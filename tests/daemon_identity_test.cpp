@@ -70,6 +70,15 @@ void wait_past_tick(uint64_t unTicks) {
   }
 }
 
+// Fills the stack below the caller with non-zero bytes, so that the next
+// call's buffers start out as garbage, never as the zeros of a fresh page.
+__attribute__((noinline)) void paint_stack() {
+  volatile char acPaint[16384];
+  for (volatile char& c : acPaint) {
+    c = static_cast<char>(0xa5);
+  }
+}
+
 McastConfig snooping_on() {
   McastConfig xCfg = {};
   xCfg.mcast_igmp_snooping_status = 1;
@@ -326,14 +335,14 @@ TEST_F(DaemonIdentityTest, AKilledDaemonsPidFileGoes) {
 // daemon started beside the library after its one walk is known: known, it
 // hears SIGHUP; not known, a second one is started. Who owns the file is
 // the daemon's business.
-// The longest pid file read whole: blanks before the pid up to
-// kPidTextSize - 1 bytes in all; one byte more, and the pid is cut.
+// The longest pid file read whole is 63 bytes (identity.h): blanks before
+// the pid up to that; one byte more, and the pid is cut.
 TEST_F(DaemonIdentityTest, APidFileIsReadWholeUpToItsSize) {
   struct Case {
     size_t unLength;  // of the whole text
     int32_t nRead;
   };
-  const Case axCases[] = {{tervane::kPidTextSize - 1, 12345}, {tervane::kPidTextSize, 1234}};
+  const Case axCases[] = {{63, 12345}, {64, 1234}};
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.unLength);
     sandbox::write_file(sandbox::kPidPath, std::string(xCase.unLength - 5, ' ') + "12345");
@@ -607,6 +616,21 @@ TEST_F(DaemonIdentityTest, AKnownPidTakenByANewDaemonIsLookedForAnew) {
   EXPECT_EQ(testfw::proc_walks() - nBefore, 1);
 }
 
+// The transitions alone: a start forgets what uninitialise asked to leave,
+// so that no later look is taken for it, whatever its start time.
+TEST_F(DaemonIdentityTest, AStartForgetsTheLeavingDaemonsRecord) {
+  tervane::Look xLeaving = tervane::sys::look_of(tervane::Look::Yes);
+  xLeaving.nPid = 4242;
+  xLeaving.unStartTicks = 777;
+  tervane::daemon_asked_to_leave(xLeaving);
+  EXPECT_TRUE(tervane::is_leaving(xLeaving));
+  tervane::Look xNew = xLeaving;
+  xNew.nPid = 4343;
+  tervane::daemon_started(xNew);
+  EXPECT_FALSE(tervane::is_leaving(xLeaving));
+  tervane::forget_daemon();
+}
+
 // What uninitialise asked to leave is forgotten once a new daemon has
 // started: a process that later takes the old pid is not taken for the one
 // leaving, even when it starts within the clock tick the old one started
@@ -711,6 +735,7 @@ TEST_F(DaemonIdentityTest, TheDaemonIsTheProgramItStartedFrom) {
     const pid_t nDaemon = testfw::start_daemon();
     ASSERT_GT(nDaemon, 0);
     xCase.fnAfterStart();
+    paint_stack();  // a text left unterminated would run into the paint
     const tervane::Look xLook = tervane::look_at_daemon({nDaemon, 0});
     EXPECT_EQ(xLook.eKind, tervane::Look::Yes);
   }

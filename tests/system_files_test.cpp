@@ -253,6 +253,19 @@ TEST_F(SystemFilesTest, NothingButTheSwitchThereIsWritten) {
   }
   sandbox::remove_path(kAt);
   sandbox::remove_path(kDecoy);
+  // A switch that cannot be opened for writing (a read-only file system) is
+  // skipped too.
+  constexpr const char* kReadOnly = "/run/files-test-ro";
+  ASSERT_EQ(mkdir(kReadOnly, 0755), 0);
+  ASSERT_EQ(mount("tervane", kReadOnly, "tmpfs", MS_NOSUID | MS_NODEV, "size=64k"), 0);
+  const std::string sSwitch = std::string(kReadOnly) + "/switch";
+  sandbox::write_file(sSwitch.c_str(), "0");
+  ASSERT_EQ(mount("tervane", kReadOnly, "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                  "size=64k"),
+            0);
+  EXPECT_FALSE(tervane::sys::write_switch(sSwitch.c_str(), "1"));
+  umount2(kReadOnly, MNT_DETACH);
+  rmdir(kReadOnly);
 }
 
 // A FIFO whose reader waits at a switch path is never opened: no writer
