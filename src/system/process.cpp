@@ -182,21 +182,18 @@ bool Status::number(std::string_view svKey, uint64_t* punValue) const {
 }
 
 // The canonical path of the program at pcPath, through any link, as the
-// kernel would name it in /proc/PID/exe; pcPath itself when it cannot be
-// opened (a firmware took it away).
-void program_path(const char* pcPath, char* pcOut, size_t unCap) {
-  copy_text(pcOut, unCap, pcPath, unCap);
+// kernel would name it in /proc/PID/exe, read into pcBuf; pcPath itself
+// when it cannot be opened (a firmware took it away) or its link read.
+std::string_view program_path(const char* pcPath, char* pcBuf, size_t unCap) {
   const int nFd = open(pcPath, O_PATH | O_CLOEXEC);
-  if (nFd >= 0) {
-    char sSelf[kProcPathSize];
-    (void)snprintf(sSelf, sizeof(sSelf), "/proc/self/fd/%d", nFd);
-    // Left as the path itself when the link cannot be read.
-    const ssize_t nLen = readlink(sSelf, pcOut, unCap - 1);
-    if (nLen > 0) {
-      pcOut[nLen] = '\0';
-    }
-    close(nFd);
+  if (nFd < 0) {
+    return pcPath;
   }
+  char sSelf[kProcPathSize];
+  (void)snprintf(sSelf, sizeof(sSelf), "/proc/self/fd/%d", nFd);
+  const ssize_t nLen = readlink(sSelf, pcBuf, unCap);
+  close(nFd);
+  return nLen > 0 ? std::string_view(pcBuf, static_cast<size_t>(nLen)) : pcPath;
 }
 
 // Whether the executable at pcExe (/proc/PID/task/TID/exe) is the program:
@@ -219,8 +216,7 @@ Look runs_program(const char* pcExe, const char* pcProgram) {
     return says_gone(errno) ? look_of(Look::No) : unseen(errno, "/proc/PID/exe");
   }
   char sProgram[kExePathSize];
-  program_path(pcProgram, sProgram, sizeof(sProgram) - kDeleted.size());
-  const std::string_view svProgram(sProgram);
+  const std::string_view svProgram = program_path(pcProgram, sProgram, sizeof(sProgram));
   const bool bReplaced = static_cast<size_t>(nLen) == svProgram.size() + kDeleted.size() &&
                          std::string_view(sExe, svProgram.size()) == svProgram &&
                          std::string_view(sExe + svProgram.size(), kDeleted.size()) == kDeleted;
