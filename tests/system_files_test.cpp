@@ -315,14 +315,11 @@ namespace {
 // A framework may run with standard input closed: its next descriptor is 0,
 // which is as good as any other. Each call of the door opens one then.
 TEST_F(SystemFilesTest, DescriptorZeroIsADescriptor) {
-  // This process's name as the kernel keeps it (an emulator's or valgrind's
-  // under them).
-  std::string sSelf = testfw::file_text("/proc/self/comm");
-  // Its program as the kernel links it (an emulator's /proc/self/exe names
-  // the program it runs instead).
-  const std::string sExe =
-      "/proc/" + std::to_string(getpid()) + "/task/" + std::to_string(getpid()) + "/exe";
-  sSelf.erase(sSelf.find_last_not_of('\n') + 1);
+  // A daemon of the build machine's own, whose /proc entries no emulator
+  // stands in for (qemu-user answers for its own process's).
+  const pid_t nDaemon = testfw::start_daemon();
+  ASSERT_GT(nDaemon, 0);
+  const tervane::sys::Program xDaemon = {"mcastd", sandbox::kDaemonPath};
   struct Case {
     const char* pcName;
     std::function<bool()> fnCall;
@@ -340,14 +337,9 @@ TEST_F(SystemFilesTest, DescriptorZeroIsADescriptor) {
        }},
       {"look_at_process",
        [&] {
-         return tervane::sys::look_at_process(getpid(), {sSelf.c_str(), sExe.c_str()}).eKind ==
-                tervane::sys::Look::Yes;
+         return tervane::sys::look_at_process(nDaemon, xDaemon).eKind == tervane::sys::Look::Yes;
        }},
-      {"find_process",
-       [&] {
-         return tervane::sys::find_process({sSelf.c_str(), sExe.c_str()}).eKind ==
-                tervane::sys::Look::Yes;
-       }},
+      {"find_process", [&] { return tervane::sys::find_process(xDaemon).nPid == nDaemon; }},
   };
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcName);
