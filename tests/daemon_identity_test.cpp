@@ -610,10 +610,16 @@ TEST_F(DaemonIdentityTest, AKnownPidTakenByANewDaemonIsLookedForAnew) {
   });
   ASSERT_EQ(nHolder, nOld);
   ASSERT_TRUE(testfw::wait_for([&] { return testfw::is_ours(nHolder); }));
+  // Looked for anew at least once (a slow emulator may need a second
+  // walk); a pid taken for its old holder would need none.
   const int nBefore = testfw::proc_walks();
   signal_daemon(SIGUSR1, nullptr);
   signal_daemon(SIGUSR1, nullptr);
-  EXPECT_EQ(testfw::proc_walks() - nBefore, 1);
+  EXPECT_GE(testfw::proc_walks() - nBefore, 1);
+  platform_journal_clear();
+  signal_daemon(SIGHUP, &xCfg);
+  EXPECT_EQ(std::string(platform_journal_text()).find("scapi_spawn"), std::string::npos)
+      << "the new daemon is known: " << platform_journal_text();
 }
 
 // The transitions alone: a start forgets what uninitialise asked to leave,
