@@ -591,8 +591,7 @@ TEST_F(DaemonIdentityTest, APidReusedAtOnceIsAnotherProcess) {
 // The daemon the library knows by memory alone (nothing can name it: a
 // directory sits at the pid path) is killed beside the library, and a new
 // daemon takes its pid in a later tick: that is another process, so the
-// library looks for the daemon anew (a walk) instead of taking it for the
-// one it knew.
+// library looks for the daemon anew (one walk) and knows the new one.
 TEST_F(DaemonIdentityTest, AKnownPidTakenByANewDaemonIsLookedForAnew) {
   ASSERT_EQ(mkdir(sandbox::kPidPath, 0755), 0);
   unlibtervaneLogLevel = TERVANE_LOG_ERROR;  // its start waits for no pid file
@@ -605,18 +604,26 @@ TEST_F(DaemonIdentityTest, AKnownPidTakenByANewDaemonIsLookedForAnew) {
   ASSERT_EQ(kill(nOld, SIGKILL), 0);
   ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
   wait_past_tick(unOldStart);
+  sandbox::remove_path(sandbox::kDaemonJournal);  // the old one journaled its start too
   const pid_t nHolder = child_at(nOld, [] {
     execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
           static_cast<char*>(nullptr));
   });
   ASSERT_EQ(nHolder, nOld);
-  ASSERT_TRUE(testfw::wait_for([&] { return testfw::is_ours(nHolder); }));
-  // Looked for anew at least once (a slow emulator may need a second
-  // walk); a pid taken for its old holder would need none.
+  // It has taken its signals in hand once it journals its start (nothing
+  // can name it: its pid file cannot be written).
+  ASSERT_TRUE(testfw::wait_for([&] {
+    return testfw::daemon_journal().find(std::to_string(nHolder) + " start ") != std::string::npos;
+  }));
+  // Looked for anew; a pid taken for its old holder would need no walk.
   const int nBefore = testfw::proc_walks();
   signal_daemon(SIGUSR1, nullptr);
   signal_daemon(SIGUSR1, nullptr);
-  EXPECT_GE(testfw::proc_walks() - nBefore, 1);
+  EXPECT_EQ(testfw::proc_walks() - nBefore, 1);
+  platform_journal_clear();
+  signal_daemon(SIGHUP, &xCfg);
+  EXPECT_EQ(std::string(platform_journal_text()).find("scapi_spawn"), std::string::npos)
+      << "the new daemon is known: " << platform_journal_text();
 }
 
 // The transitions alone: a start forgets what uninitialise asked to leave,
