@@ -14,6 +14,8 @@ namespace {
 
 TEST(SandboxReset, EveryProcessButTheTestEnds) {
   ASSERT_TRUE(sandbox::inside());
+  // Not a fixture's test: whatever an earlier test left goes first.
+  ASSERT_EQ(sandbox::reset_between_tests(), "");
   int anReady[2];
   ASSERT_EQ(pipe(anReady), 0);
   // A child under another name, and an orphan that a second child left
