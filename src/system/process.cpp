@@ -264,9 +264,11 @@ Look runs_since(int32_t nPid, int32_t nThread, const char* pcProgram) {
   if (xFailed.eKind != Look::No) {
     return xFailed;
   }
+  // A live process's stat always carries its start; one caught in its
+  // exit may not, and is leaving.
   const uint64_t unStart = read_start_ticks({sStat, unLen});
   if (unStart == 0) {
-    return unseen(EIO, "/proc/PID/stat");
+    return look_of(Look::No);
   }
   Look xYes = look_of(Look::Yes);
   xYes.nPid = nPid;
