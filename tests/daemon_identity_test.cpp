@@ -25,6 +25,7 @@
 #include "journal.h"
 #include "log/log.h"
 #include "sandbox/sandbox.h"
+#include "support/class_change.h"
 #include "support/daemon.h"
 #include "support/descriptors.h"
 #include "support/framework.h"
@@ -416,7 +417,7 @@ TEST_F(DaemonIdentityTest, ProcIsWalkedOnlyWhileNoDaemonIsKnown) {
     const std::vector<pid_t> anOurs = testfw::our_daemons();
     ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
     ASSERT_EQ(kill(anOurs[0], SIGKILL), 0);
-    ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+    ASSERT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));  // and out of its exit
     sandbox::remove_path(sandbox::kPidPath);
   };
   struct Case {
@@ -569,7 +570,7 @@ TEST_F(DaemonIdentityTest, APidReusedAtOnceIsAnotherProcess) {
       testfw::file_text(("/proc/" + std::to_string(nOld) + "/stat").c_str()));
   ASSERT_NE(unOldStart, 0U);
   send(SL_OP_UNINIT);
-  ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+  ASSERT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));  // and out of its exit
   wait_past_tick(unOldStart);
   const pid_t nHolder = child_at(nOld, [] {
     execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
@@ -602,7 +603,7 @@ TEST_F(DaemonIdentityTest, AKnownPidTakenByANewDaemonIsLookedForAnew) {
   const uint64_t unOldStart = tervane::sys::read_start_ticks(
       testfw::file_text(("/proc/" + std::to_string(nOld) + "/stat").c_str()));
   ASSERT_EQ(kill(nOld, SIGKILL), 0);
-  ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
+  ASSERT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));  // and out of its exit
   wait_past_tick(unOldStart);
   sandbox::remove_path(sandbox::kDaemonJournal);  // the old one journaled its start too
   const pid_t nHolder = child_at(nOld, [] {
@@ -657,9 +658,9 @@ TEST_F(DaemonIdentityTest, ANewStartForgetsWhatWasLeaving) {
     const uint64_t unOldStart = tervane::sys::read_start_ticks(
         testfw::file_text(("/proc/" + std::to_string(nOld) + "/stat").c_str()));
     send(SL_OP_UNINIT);
-    ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
-    signal_daemon(SIGINT, &xCfg);  // a new daemon
-    signal_daemon(SIGINT, &xOff);  // and it is stopped
+    ASSERT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));  // and out of its exit
+    signal_daemon(SIGINT, &xCfg);                                         // a new daemon
+    signal_daemon(SIGINT, &xOff);                                         // and it is stopped
     const pid_t nHolder = child_at(nOld, [] {
       execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
             static_cast<char*>(nullptr));
@@ -689,8 +690,8 @@ TEST_F(DaemonIdentityTest, APidOnceAskedToLeaveIsNotHeldAgainstItsNextHolder) {
   const pid_t nOld = our_daemon_in_round_robin();
   ASSERT_NE(nOld, 0);
   send(SL_OP_UNINIT);
-  ASSERT_TRUE(testfw::wait_for([] { return testfw::our_daemons().empty(); }));
-  signal_daemon(SIGINT, &xCfg);  // a new daemon
+  ASSERT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));  // and out of its exit
+  signal_daemon(SIGINT, &xCfg);                                         // a new daemon
   const McastConfig xOff = {};
   signal_daemon(SIGINT, &xOff);  // and it is stopped
   ASSERT_EQ(daemon_pids(), "");
@@ -749,6 +750,76 @@ TEST_F(DaemonIdentityTest, TheDaemonIsTheProgramItStartedFrom) {
     const tervane::Look xLook = tervane::look_at_daemon({nDaemon, 0});
     EXPECT_EQ(xLook.eKind, tervane::Look::Yes);
   }
+}
+
+// The kernel lets go of an exiting process's program before its files and
+// sockets: the daemon known by its start is still there until it has left,
+// and a new one would find its sockets taken. Here it is held in its exit as
+// the init of a pid namespace, which stays until a process of its
+// namespace, forked from outside, has been reaped.
+TEST_F(DaemonIdentityTest, ADaemonOnItsWayOutIsStillThere) {
+  int aToTest[2] = {};
+  int aRelease[2] = {};
+  ASSERT_EQ(pipe2(aToTest, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(aRelease, O_CLOEXEC), 0);
+  child([&] {
+    if (unshare(CLONE_NEWPID) != 0) {
+      _exit(1);
+    }
+    const pid_t nInit = fork();
+    if (nInit == 0) {
+      execl(sandbox::kDaemonPath, "mcastd", "-c", sandbox::kConfPath, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const pid_t nHolder = fork();
+    if (nHolder == 0) {
+      pause();
+      _exit(0);
+    }
+    (void)(write(aToTest[1], &nInit, sizeof(nInit)) < 0);
+    char c = 0;
+    (void)(read(aRelease[0], &c, 1) < 0);
+    waitpid(nHolder, nullptr, 0);
+    waitpid(nInit, nullptr, 0);
+  });
+  close(aToTest[1]);
+  close(aRelease[0]);
+  pid_t nDaemon = 0;
+  ASSERT_EQ(read(aToTest[0], &nDaemon, sizeof(nDaemon)), static_cast<ssize_t>(sizeof(nDaemon)));
+  tervane::Look xSeen = {};
+  ASSERT_TRUE(testfw::wait_for([&] {
+    xSeen = tervane::look_at_daemon({nDaemon, 0});
+    return xSeen.eKind == tervane::Look::Yes;
+  }));
+  ASSERT_EQ(kill(nDaemon, SIGKILL), 0);
+  const std::string sExe = "/proc/" + std::to_string(nDaemon) + "/exe";
+  ASSERT_TRUE(testfw::wait_for([&] {
+    char c = 0;
+    return readlink(sExe.c_str(), &c, 1) < 0 && errno == ENOENT;
+  }));
+  const struct {
+    const char* pcWhat;
+    tervane::Known xKnown;
+    tervane::Look::Kind eKind;
+  } axCases[] = {
+      {"known by its start", {nDaemon, xSeen.unStartTicks}, tervane::Look::Yes},
+      {"by its pid alone: no program, no daemon", {nDaemon, 0}, tervane::Look::No},
+      {"another start", {nDaemon, xSeen.unStartTicks + 1}, tervane::Look::No},
+  };
+  for (const auto& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    const tervane::Look xLook = tervane::look_at_daemon(xCase.xKnown);
+    EXPECT_EQ(xLook.eKind, xCase.eKind);
+    EXPECT_EQ(xLook.nPid, xCase.eKind == tervane::Look::Yes ? nDaemon : 0);
+  }
+  EXPECT_NE(testfw::file_text(("/proc/" + std::to_string(nDaemon) + "/stat").c_str()), "")
+      << "still in its exit";
+  ASSERT_EQ(write(aRelease[1], "x", 1), 1);
+  EXPECT_TRUE(testfw::wait_for([&] {
+    return tervane::look_at_daemon({nDaemon, xSeen.unStartTicks}).eKind == tervane::Look::No;
+  }));
+  close(aToTest[0]);
+  close(aRelease[1]);
 }
 
 // A daemon that names itself and dies at once (it fails at its start) is
@@ -845,6 +916,50 @@ TEST_F(DaemonIdentityTest, DescriptorZeroServesTheDaemonsLooks) {
     }
   }
   EXPECT_EQ(nServing, 1);
+}
+
+// A thread created after the daemon's threads were listed, by a creator
+// not yet under the class, inherits the old class: it is given the
+// daemon's too. Here the leader creates one at that moment, as a daemon
+// does that starts its workers right after writing its pid file.
+TEST_F(DaemonIdentityTest, AThreadBornWhileTheClassIsSetGetsItToo) {
+  int aAsk[2] = {};
+  int aBorn[2] = {};
+  ASSERT_EQ(pipe2(aAsk, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(aBorn, O_CLOEXEC), 0);
+  const pid_t nProcess = child([&] {
+    static int s_nBorn = 0;
+    s_nBorn = aBorn[1];
+    char c = 0;
+    (void)(read(aAsk[0], &c, 1) < 0);
+    pthread_t xWorker = {};
+    pthread_create(
+        &xWorker, nullptr,
+        [](void*) -> void* {
+          (void)(write(s_nBorn, "b", 1) < 0);
+          pause();
+          return nullptr;
+        },
+        nullptr);
+    pause();
+  });
+  testfw::before_next_class_change([&] {
+    char c = 0;
+    EXPECT_EQ(write(aAsk[1], "a", 1), 1);
+    EXPECT_EQ(read(aBorn[0], &c, 1), 1);
+  });
+  tervane::sys::set_daemon_scheduling(nProcess);
+  for (const int nFd : {aAsk[0], aAsk[1], aBorn[0], aBorn[1]}) {
+    close(nFd);
+  }
+  const std::string sTasks = "/proc/" + std::to_string(nProcess) + "/task";
+  int nThreads = 0;
+  for (const auto& xTask : std::filesystem::directory_iterator(sTasks)) {
+    const auto nTid = static_cast<pid_t>(std::stoi(xTask.path().filename().string()));
+    ++nThreads;
+    EXPECT_EQ(testfw::policy_of(nTid), SCHED_RR) << "thread " << nThreads;
+  }
+  EXPECT_EQ(nThreads, 2);
 }
 
 // Out of descriptors, a look says nothing: neither the walk nor a look at

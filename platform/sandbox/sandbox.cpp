@@ -457,9 +457,10 @@ void remove_path(const char* pcPath) {
 
 namespace {
 
-// The live processes (zombies aside) for which fnWanted(pid, name) holds,
-// as "PID PID ...".
-std::string live_pids(const std::function<bool(int, const std::string&)>& fnWanted) {
+// The live processes (zombies aside, unless bZombies) for which
+// fnWanted(pid, name) holds, as "PID PID ...".
+std::string live_pids(const std::function<bool(int, const std::string&)>& fnWanted,
+                      bool bZombies = false) {
   std::string sPids;
   DIR* pxProc = opendir("/proc");
   if (pxProc == nullptr) {
@@ -471,7 +472,7 @@ std::string live_pids(const std::function<bool(int, const std::string&)>& fnWant
     }
     char cState = 0;
     const std::string sName = proc_name(pxEntry->d_name, &cState);
-    if (!sName.empty() && cState != 'Z' && fnWanted(atoi(pxEntry->d_name), sName)) {
+    if (!sName.empty() && (bZombies || cState != 'Z') && fnWanted(atoi(pxEntry->d_name), sName)) {
       sPids += sPids.empty() ? "" : " ";
       sPids += pxEntry->d_name;
     }
@@ -488,7 +489,7 @@ std::string pids_named(const char* pcName) {
 
 std::string pids_besides(int nSelf) {
   return live_pids(
-      [&](int nPid, const std::string& /*sName*/) { return nPid > 1 && nPid != nSelf; });
+      [&](int nPid, const std::string& /*sName*/) { return nPid > 1 && nPid != nSelf; }, true);
 }
 
 std::string pids_in_round_robin() {

@@ -60,7 +60,8 @@ void write_file(const char* pcPath, const std::string& sText);
 void remove_path(const char* pcPath);
 // Pids of the running processes named pcName (zombies excluded).
 std::string pids_named(const char* pcName);
-// Pids of every live process but the sandbox's init and nSelf.
+// Pids of every process but the sandbox's init and nSelf, zombies too: one
+// not yet reaped still hears a signal by name.
 std::string pids_besides(int nSelf);
 // Pids of the live processes under SCHED_RR (zombies aside).
 std::string pids_in_round_robin();

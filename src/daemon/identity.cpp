@@ -22,12 +22,7 @@ bool is_own_file(const sys::PathInfo& xAt) {
 }  // namespace
 
 Look look_at_daemon(const Known& xKnown) {
-  const Look xLook = sys::look_at_process(xKnown.nPid, kDaemonProgram);
-  if (xLook.eKind == Look::Yes && xKnown.unStartTicks != 0 &&
-      xLook.unStartTicks != xKnown.unStartTicks) {
-    return sys::look_of(Look::No);  // its pid, now another process's
-  }
-  return xLook;
+  return sys::look_at_process(xKnown.nPid, kDaemonProgram, xKnown.unStartTicks);
 }
 
 namespace {
@@ -54,8 +49,11 @@ PidRead read_pid_file() {
 
 int32_t pid_file_pid() { return read_pid_file().nPid; }
 
-Look pid_file_daemon() {
+Look pid_file_daemon(int32_t* pnNamed) {
   const PidRead xRead = read_pid_file();
+  if (pnNamed != nullptr) {
+    *pnNamed = xRead.nPid;
+  }
   // A file there that could not be read (no descriptor left) may well
   // name the daemon.
   if (xRead.nError != 0 && pid_file_present()) {

@@ -33,12 +33,14 @@ struct Known {
   uint64_t unStartTicks;
 };
 
-// Yes when xKnown.nPid is the daemon, and still the process of that start.
+// Yes when xKnown.nPid is the daemon, and still the process of that start,
+// even on its way out.
 [[nodiscard]] Look look_at_daemon(const Known& xKnown);
 
 // The daemon the pid file names: Yes, No (no file, no daemon at its pid),
-// or Unknown (it or its process could not be read).
-[[nodiscard]] Look pid_file_daemon();
+// or Unknown (it or its process could not be read). The pid it read goes to
+// *pnNamed: a second read could find another daemon's.
+[[nodiscard]] Look pid_file_daemon(int32_t* pnNamed = nullptr);
 
 // The pid the pid file names, live or not; 0 when none is read.
 [[nodiscard]] int32_t pid_file_pid();

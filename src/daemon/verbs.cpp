@@ -130,11 +130,11 @@ bool wait_named(int32_t nNamedBefore, Look* pxNew) {
   int32_t nWalkedFor = nNamedBefore;
   return tervane::wait_until(
       [&] {
-        *pxNew = tervane::pid_file_daemon();
+        int32_t nNamed = 0;
+        *pxNew = tervane::pid_file_daemon(&nNamed);
         // A new pid already gone: the daemon forked after naming itself,
         // and its copy serves. Looked for once for each pid so named.
-        const int32_t nNamed = pxNew->eKind == Look::No ? tervane::pid_file_pid() : nWalkedFor;
-        if (nNamed != nWalkedFor) {
+        if (pxNew->eKind == Look::No && nNamed != nWalkedFor) {
           nWalkedFor = nNamed;
           *pxNew = tervane::find_daemon();
         }

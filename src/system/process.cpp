@@ -198,12 +198,13 @@ std::string_view program_path(const char* pcPath, char* pcBuf, size_t unCap) {
 
 // Whether the executable at pcExe (/proc/PID/task/TID/exe) is the program:
 // the same file as the one its path names now, or that path's file deleted
-// since (the kernel then names it "PATH (deleted)"). A live process without
-// one is a kernel thread or one leaving: not the daemon.
-Look runs_program(const char* pcExe, const char* pcProgram) {
+// since (the kernel then names it "PATH (deleted)"). *pbNone for a process
+// without one: a kernel thread, or one on its way out.
+Look runs_program(const char* pcExe, const char* pcProgram, bool* pbNone) {
   struct stat xExe = {};
   if (stat(pcExe, &xExe) != 0) {
-    return says_gone(errno) ? look_of(Look::No) : unseen(errno, "/proc/PID/exe");
+    *pbNone = says_gone(errno);
+    return *pbNone ? look_of(Look::No) : unseen(errno, "/proc/PID/exe");
   }
   struct stat xProgram = {};
   if (stat(pcProgram, &xProgram) == 0 && xProgram.st_dev == xExe.st_dev &&
@@ -248,13 +249,15 @@ int32_t live_thread(int32_t nPid, Look* pxFailed) {
   return nFound;
 }
 
-// The rest of a look at a candidate: its program, then its start.
-Look runs_since(int32_t nPid, int32_t nThread, const char* pcProgram) {
+// The rest of a look at a candidate: its program, then its start. One
+// without a program is the one started at unSince, leaving, or none.
+Look runs_since(int32_t nPid, int32_t nThread, const char* pcProgram, uint64_t unSince) {
   char sPath[kProcPathSize];
   (void)snprintf(sPath, sizeof(sPath), "/proc/%d/task/%d/exe", static_cast<int>(nPid),
                  static_cast<int>(nThread));
-  const Look xProgramSeen = runs_program(sPath, pcProgram);
-  if (xProgramSeen.eKind != Look::Yes) {
+  bool bNone = false;
+  const Look xProgramSeen = runs_program(sPath, pcProgram, &bNone);
+  if (xProgramSeen.eKind != Look::Yes && !(bNone && unSince != 0)) {
     return xProgramSeen;
   }
   (void)snprintf(sPath, sizeof(sPath), "/proc/%d/stat", static_cast<int>(nPid));
@@ -267,8 +270,8 @@ Look runs_since(int32_t nPid, int32_t nThread, const char* pcProgram) {
   // A live process's stat always carries its start; one caught in its
   // exit may not, and is leaving.
   const uint64_t unStart = read_start_ticks({sStat, unLen});
-  if (unStart == 0) {
-    return look_of(Look::No);
+  if (unStart == 0 || (unSince != 0 && unStart != unSince)) {
+    return look_of(Look::No);  // or its pid, now another process's
   }
   Look xYes = look_of(Look::Yes);
   xYes.nPid = nPid;
@@ -324,7 +327,7 @@ uint64_t read_start_ticks(std::string_view svStat) {
   return whole_number(svField, &unTicks) ? unTicks : 0;
 }
 
-Look look_at_process(int32_t nPid, const Program& xProgram) {
+Look look_at_process(int32_t nPid, const Program& xProgram, uint64_t unSince) {
   if (nPid <= 0) {
     return look_of(Look::No);
   }
@@ -350,7 +353,7 @@ Look look_at_process(int32_t nPid, const Program& xProgram) {
       return xNoThread;
     }
   }
-  return runs_since(nPid, nThread, xProgram.pcPath);
+  return runs_since(nPid, nThread, xProgram.pcPath, unSince);
 }
 
 Look find_process(const Program& xProgram) {

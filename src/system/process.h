@@ -55,7 +55,12 @@ inline Look unseen(int nError, const char* pcWhere) {
 // runs xProgram.pcPath: the file the path names (through a link), or that
 // file as it was when the process started, if it has been replaced since.
 // Its user is its own business. A handful of reads under /proc/PID.
-[[nodiscard]] Look look_at_process(int32_t nPid, const Program& xProgram);
+//
+// With unSince (a start an earlier look saw), Yes only for the process that
+// started then, and for as long as it exits: the kernel lets go of its
+// program before its sockets and files, so one seen without a program is
+// still there.
+[[nodiscard]] Look look_at_process(int32_t nPid, const Program& xProgram, uint64_t unSince = 0);
 
 // A process that look_at_process answers Yes for, by walking /proc: No when
 // every entry was seen and none is one, Unknown when /proc or an entry

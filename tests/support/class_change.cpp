@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 The libtervane developers
+// Every syscall() of the test program comes here (linked with
+// --wrap=syscall).
+#include "support/class_change.h"
+
+#include <stdarg.h>
+#include <sys/syscall.h>
+
+#include <utility>
+
+namespace {
+std::function<void()> g_fnBefore;
+}  // namespace
+
+// The linker's names for the wrapped function and its wrapper. A system
+// call takes at most six arguments, each a register wide.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+extern "C" long __real_syscall(long nNumber, ...);
+extern "C" long __wrap_syscall(long nNumber, ...) {
+  va_list xArgs;
+  va_start(xArgs, nNumber);
+  long anArg[6] = {};
+  for (long& nArg : anArg) {
+    nArg = va_arg(xArgs, long);
+  }
+  va_end(xArgs);
+  if (nNumber == SYS_sched_setscheduler && g_fnBefore) {
+    std::function<void()> fnBefore = std::exchange(g_fnBefore, nullptr);
+
+    fnBefore();
+  }
+  return __real_syscall(nNumber, anArg[0], anArg[1], anArg[2], anArg[3], anArg[4], anArg[5]);
+}
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+
+namespace testfw {
+
+void before_next_class_change(std::function<void()> fnBefore) { g_fnBefore = std::move(fnBefore); }
+
+}  // namespace testfw
