@@ -959,7 +959,7 @@ TEST_F(DaemonIdentityTest, AThreadBornWhileTheClassIsSetGetsItToo) {
     ++nThreads;
     EXPECT_EQ(testfw::policy_of(nTid), SCHED_RR) << "thread " << nThreads;
   }
-  EXPECT_EQ(nThreads, 2);
+  EXPECT_GE(nThreads, 2) << "the leader and its worker (an emulator adds its own)";
 }
 
 // Out of descriptors, a look says nothing: neither the walk nor a look at
