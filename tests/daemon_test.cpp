@@ -28,6 +28,7 @@
 #include "sandbox/sandbox.h"
 #include "scapi_control.h"
 #include "support/daemon.h"
+#include "support/descriptors.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
 #include "support/slow_kill.h"
@@ -159,6 +160,72 @@ TEST_F(DaemonTest, ARunningDaemonIsStoppedWhenAllIsOff) {
     EXPECT_EQ(daemon_pids(), "") << "stopped before the request returned";
     EXPECT_NE(daemon_journal().find(std::to_string(nOld) + " signal 2 SIGINT"), std::string::npos);
     EXPECT_EQ(daemon_journal().find(std::to_string(nOld) + " signal 1 SIGHUP"), std::string::npos);
+  }
+}
+
+// A slow daemon is not polled through its slowness: the wait for its exit
+// sleeps until the kernel tells of it, and the wait for its pid file wakes
+// at each change in its folder, with long steps between. A wait reads the
+// clock once a step: polled every millisecond, each would read it hundreds
+// of times.
+TEST_F(DaemonTest, WaitsSleepUntilTheDaemonActs) {
+  struct Case {
+    const char* pcWhat;
+    const char* pcKnob;
+    bool bRunning;   // a daemon runs before the request
+    bool bWanted;    // the request's settings want one
+    int64_t nReads;  // at most, for a wait of 500 ms
+  };
+  const Case axCases[] = {
+      {"its exit", "exit-delay", true, false, 6},
+      {"its pid file", "pid-delay", false, true, 30},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    testfw::set_daemon_knob(xCase.pcKnob, "500");
+    if (xCase.bRunning) {
+      ASSERT_GT(testfw::start_daemon(), 0);
+    }
+    const McastConfig xCfg =
+        with_switch(&McastConfig::mcast_igmp_snooping_status, xCase.bWanted ? 1 : 0);
+    const int64_t nBefore = testfw::clock_reads();
+    signal_daemon(SIGINT, &xCfg);
+    EXPECT_LE(testfw::clock_reads() - nBefore, xCase.nReads);
+    EXPECT_EQ(testfw::our_daemons().size(), xCase.bWanted ? 1U : 0U) << daemon_pids();
+    EXPECT_EQ(testfw::syslog_messages(), "") << "a wait ran out";
+  }
+}
+
+// A wait's watch takes a descriptor: with few left, the looks get it back,
+// and a start goes as it goes with many. One descriptor serves a look at a
+// pid file, two a walk of /proc. (A stop needs more: process control's
+// signal by name reads /proc itself.)
+TEST_F(DaemonTest, FewDescriptorsLeftServeAStartsLooks) {
+  struct Case {
+    const char* pcWhat;
+    int nFree;
+    const char* pcPidDelayMs;
+    const char* pcMessages;
+  };
+  const Case axCases[] = {
+      {"one left, a prompt daemon", 1, "0", ""},
+      {"two left, a daemon found by the walk after the wait", 2, "60000",
+       "MCAST >> mcastd did not write its pid file in time\n"},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    tervane::forget_daemon();
+    testfw::syslog_entries().clear();
+    testfw::set_daemon_knob("pid-delay", xCase.pcPidDelayMs);
+    signal_daemon(SIGUSR1, nullptr);  // the load's walk
+    const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+    testfw::with_descriptors_left(xCase.nFree, [&] { signal_daemon(SIGINT, &xCfg); });
+    const std::vector<pid_t> anOurs = testfw::our_daemons();
+    ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
+    EXPECT_EQ(testfw::policy_of(anOurs[0]), SCHED_RR);
+    EXPECT_EQ(testfw::syslog_messages(), xCase.pcMessages);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "log/log.h"
 #include "platform/platform.h"
 #include "system/process.h"
+#include "system/watch.h"
 
 namespace {
 
@@ -56,16 +57,28 @@ void report_unseen(const Look& xUnseen) {
   }
 }
 
-// Waits (at most nLimitMs) until xRunning is seen gone; what the last look
-// saw. A look that fails meanwhile says nothing: the wait goes on.
+// A look that could not be made may have lacked a descriptor: the watch's
+// is given back.
+void drop_watch_if_unseen(const Look& xLook, tervane::sys::Watch* pxWatch) {
+  if (xLook.eKind == Look::Unknown) {
+    pxWatch->drop();
+  }
+}
+
+// Waits (at most nLimitMs) until xRunning is seen gone, woken by its exit;
+// what the last look saw. A look that fails meanwhile says nothing: the wait
+// goes on.
 Look wait_gone(const Look& xRunning, int64_t nLimitMs) {
+  tervane::sys::Watch xExit =
+      nLimitMs > 0 ? tervane::sys::Watch::exit_of(xRunning.nPid) : tervane::sys::Watch::none();
   Look xLeft = xRunning;
   (void)tervane::wait_until(
       [&] {
         xLeft = tervane::look_at_daemon({xRunning.nPid, xRunning.unStartTicks});
+        drop_watch_if_unseen(xLeft, &xExit);
         return xLeft.eKind == Look::No;
       },
-      nLimitMs);
+      nLimitMs, xExit);
   return xLeft;
 }
 
@@ -123,15 +136,16 @@ Look stop(Look xRunning) {
   return forget_killed(xRunning.nPid, xLeft);
 }
 
-// Waits (at most kDaemonWaitMs) until the pid file names the new daemon;
-// what the last look saw goes to *pxNew. A look that fails meanwhile says
-// nothing: the wait goes on.
-bool wait_named(int32_t nNamedBefore, Look* pxNew) {
+// Waits (at most kDaemonWaitMs) until the pid file names the new daemon,
+// woken by changes in its folder; what the last look saw goes to *pxNew. A
+// look that fails meanwhile says nothing: the wait goes on.
+bool wait_named(int32_t nNamedBefore, tervane::sys::Watch* pxFolder, Look* pxNew) {
   int32_t nWalkedFor = nNamedBefore;
   return tervane::wait_until(
       [&] {
         int32_t nNamed = 0;
         *pxNew = tervane::pid_file_daemon(&nNamed);
+        drop_watch_if_unseen(*pxNew, pxFolder);
         // A new pid already gone: the daemon forked after naming itself,
         // and its copy serves. Looked for once for each pid so named.
         if (pxNew->eKind == Look::No && nNamed != nWalkedFor) {
@@ -140,7 +154,7 @@ bool wait_named(int32_t nNamedBefore, Look* pxNew) {
         }
         return pxNew->eKind == Look::Yes;
       },
-      kDaemonWaitMs);
+      kDaemonWaitMs, *pxFolder);
 }
 
 // Starts a daemon on the file and, once its pid file names it, puts it
@@ -154,12 +168,16 @@ void start() {
                  tervane::kConfPath);
   MCAST_DEBUG("MCAST >> Re-Configuring the process #### \n");
   const int32_t nNamedBefore = tervane::pid_file_pid();
+  // Watched before the spawn, so that no write of the pid file is missed.
+  tervane::sys::Watch xFolder = tervane::sys::Watch::folder_of(tervane::kPidPath);
   int32_t nSpawnOut = 0;
   if (scapi_spawn(sCommand, 1, &nSpawnOut) != 0) {
     return;
   }
   Look xNew = {};
-  if (!wait_named(nNamedBefore, &xNew)) {
+  const bool bNamed = wait_named(nNamedBefore, &xFolder, &xNew);
+  xFolder.drop();  // its descriptor may be the one the looks below need
+  if (!bNamed) {
     // It runs all the same, or soon will, and must not be started a second
     // time: look for it now and, for a while, at every request.
     MCAST_ERROR("MCAST >> mcastd did not write its pid file in time\n");

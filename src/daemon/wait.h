@@ -1,37 +1,44 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
-// Waiting on a state, not on the clock: poll in small steps, bounded.
+// Waiting on a state, not on the clock: woken by what may change it where
+// the kernel tells, else polled in small steps; bounded either way.
 #ifndef TERVANE_DAEMON_WAIT_H
 #define TERVANE_DAEMON_WAIT_H
 
 #include <stdint.h>
 
+#include <algorithm>
+
 #include "system/clock.h"
+#include "system/watch.h"
 
 namespace tervane {
 
-// Polls fnDone until it holds or nLimitMs passed; true when it held. The
-// steps start at a quarter of a millisecond, since a daemon usually exits or
-// starts within one or two, and grow to one: a look costs some
-// microseconds, and a longer step would overshoot a daemon that a busy
-// process table makes slower (a restart beside 1,000 idle processes cost
-// 1.03 to 1.16 times its floor with 4 ms steps, 0.91 to 1.03 with 1 ms).
+// Checks fnDone until it holds or nLimitMs passed; true when it held. It
+// sleeps on xWatch between checks, in the watch's steps.
 template <typename Fn>
-bool wait_until(Fn fnDone, int64_t nLimitMs) {
+bool wait_until(Fn fnDone, int64_t nLimitMs, sys::Watch& xWatch) {
   const int64_t nEnd = sys::monotonic_ms() + nLimitMs;
-  constexpr long kFirstStepNs = 250000;
-  constexpr long kLongestStepNs = 1000000;
-  long nStepNs = kFirstStepNs;
+  constexpr int64_t kNsPerMs = 1000000;
+  long nStepNs = 0;
   for (;;) {
     if (fnDone()) {
       return true;
     }
-    if (sys::monotonic_ms() >= nEnd) {
+    const int64_t nNow = sys::monotonic_ms();
+    if (nNow >= nEnd) {
       return false;
     }
-    sys::pause_ns(nStepNs);
-    nStepNs = nStepNs < kLongestStepNs ? nStepNs * 2 : nStepNs;
+    // A step may end at the bound's millisecond, never later.
+    nStepNs = xWatch.next_step_ns(nStepNs);
+    (void)xWatch.pause(static_cast<long>(std::min<int64_t>(nStepNs, (nEnd - nNow) * kNsPerMs)));
   }
+}
+
+template <typename Fn>
+bool wait_until(Fn fnDone, int64_t nLimitMs) {
+  sys::Watch xNone = sys::Watch::none();
+  return wait_until(fnDone, nLimitMs, xNone);
 }
 
 }  // namespace tervane
