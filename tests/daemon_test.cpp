@@ -163,68 +163,52 @@ TEST_F(DaemonTest, ARunningDaemonIsStoppedWhenAllIsOff) {
   }
 }
 
-// A slow daemon is not polled through its slowness: the wait for its exit
-// sleeps until the kernel tells of it, and the wait for its pid file wakes
-// at each change in its folder, with long steps between. A wait reads the
-// clock once a step: polled every millisecond, each would read it hundreds
-// of times.
-TEST_F(DaemonTest, WaitsSleepUntilTheDaemonActs) {
-  struct Case {
-    const char* pcWhat;
-    const char* pcKnob;
-    bool bRunning;   // a daemon runs before the request
-    bool bWanted;    // the request's settings want one
-    int64_t nReads;  // at most, for a wait of 500 ms
-  };
-  const Case axCases[] = {
-      {"its exit", "exit-delay", true, false, 6},
-      {"its pid file", "pid-delay", false, true, 30},
-  };
-  for (const Case& xCase : axCases) {
-    SCOPED_TRACE(xCase.pcWhat);
-    sandbox::reset();
-    testfw::set_daemon_knob(xCase.pcKnob, "500");
-    if (xCase.bRunning) {
-      ASSERT_GT(testfw::start_daemon(), 0);
-    }
-    const McastConfig xCfg =
-        with_switch(&McastConfig::mcast_igmp_snooping_status, xCase.bWanted ? 1 : 0);
-    const int64_t nBefore = testfw::clock_reads();
-    signal_daemon(SIGINT, &xCfg);
-    EXPECT_LE(testfw::clock_reads() - nBefore, xCase.nReads);
-    EXPECT_EQ(testfw::our_daemons().size(), xCase.bWanted ? 1U : 0U) << daemon_pids();
-    EXPECT_EQ(testfw::syslog_messages(), "") << "a wait ran out";
-  }
+// A daemon slow to exit is not polled through its slowness: the wait sleeps
+// until the kernel tells of its exit. A wait reads the clock once a step:
+// polled every quarter millisecond, it would read it some 2,000 times.
+TEST_F(DaemonTest, AStopSleepsUntilTheDaemonExits) {
+  testfw::set_daemon_knob("exit-delay", "500");
+  ASSERT_GT(testfw::start_daemon(), 0);
+  const McastConfig xOff = {};
+  const int64_t nBefore = testfw::clock_reads();
+  signal_daemon(SIGINT, &xOff);
+  EXPECT_LE(testfw::clock_reads() - nBefore, 6);
+  EXPECT_EQ(daemon_pids(), "");
+  EXPECT_EQ(testfw::syslog_messages(), "") << "the wait ran out";
 }
 
-// A wait's watch takes a descriptor: with few left, the looks get it back,
-// and a start goes as it goes with many. One descriptor serves a look at a
-// pid file, two a walk of /proc. (A stop needs more: process control's
-// signal by name reads /proc itself.)
-TEST_F(DaemonTest, FewDescriptorsLeftServeAStartsLooks) {
+// With one descriptor left, a start goes as it goes with many, and a stop
+// still ends its daemon: process control cannot read /proc to signal it by
+// name, so it is killed, and the wait for its exit gives its watch's
+// descriptor to the looks.
+TEST_F(DaemonTest, OneDescriptorLeftServesTheLooks) {
   struct Case {
     const char* pcWhat;
-    int nFree;
-    const char* pcPidDelayMs;
+    bool bRunning;
+    bool bWanted;
     const char* pcMessages;
   };
   const Case axCases[] = {
-      {"one left, a prompt daemon", 1, "0", ""},
-      {"two left, a daemon found by the walk after the wait", 2, "60000",
-       "MCAST >> mcastd did not write its pid file in time\n"},
+      {"a start", false, true, ""},
+      {"a stop", true, false, "MCAST >> mcastd did not stop on signal 2: killed\n"},
   };
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     sandbox::reset();
     tervane::forget_daemon();
     testfw::syslog_entries().clear();
-    testfw::set_daemon_knob("pid-delay", xCase.pcPidDelayMs);
-    signal_daemon(SIGUSR1, nullptr);  // the load's walk
-    const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
-    testfw::with_descriptors_left(xCase.nFree, [&] { signal_daemon(SIGINT, &xCfg); });
+    if (xCase.bRunning) {
+      ASSERT_GT(testfw::start_daemon(), 0);
+    }
+    signal_daemon(SIGUSR1, nullptr);  // the load's walk of /proc takes two
+    const McastConfig xCfg =
+        with_switch(&McastConfig::mcast_igmp_snooping_status, xCase.bWanted ? 1 : 0);
+    testfw::with_descriptors_left(1, [&] { signal_daemon(SIGINT, &xCfg); });
     const std::vector<pid_t> anOurs = testfw::our_daemons();
-    ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
-    EXPECT_EQ(testfw::policy_of(anOurs[0]), SCHED_RR);
+    ASSERT_EQ(anOurs.size(), xCase.bWanted ? 1U : 0U) << daemon_pids();
+    if (xCase.bWanted) {
+      EXPECT_EQ(testfw::policy_of(anOurs[0]), SCHED_RR);
+    }
     EXPECT_EQ(testfw::syslog_messages(), xCase.pcMessages);
   }
 }

@@ -9,10 +9,15 @@
 // whoever started it and whatever user it now runs as. For that the gateway
 // must let the framework's user read /proc/PID/exe and /proc/PID/stat of
 // the daemon: root may, and so may a framework of the daemon's own user
-// while the daemon stays dumpable. A look that
-// cannot be made (no descriptor left, /proc hidden or not procfs, a status
+// while the daemon stays dumpable. A look that cannot be made (no
+// descriptor left, /proc hidden or not procfs, a status
 // the kernel refuses) starts nothing and stops nothing: one ERROR line says
 // why, and the next request looks again.
+//
+// A daemon on its way out is still there: the kernel lets go of its
+// program before its sockets. The wait for its exit sleeps on a pidfd from
+// Linux 5.3 on (headers and kernel); before that, and for the new pid file
+// on every kernel, the waits look every quarter millisecond.
 #ifndef TERVANE_DAEMON_H
 #define TERVANE_DAEMON_H
 
@@ -39,8 +44,9 @@ inline constexpr int64_t kKillBoundMs = 2000;
 void restart_daemon(const McastConfig* pxCfg);
 
 // SIGHUP to the running daemon, which re-reads its file; starts one, as
-// restart does, only when a look finds none running and pxCfg wants one. When pxCfg wants
-// none, or the running one is still leaving after uninitialise, restarts.
+// restart does, only when a look finds none running and pxCfg wants one.
+// When pxCfg wants none, or the running one is still leaving after
+// uninitialise, restarts.
 void reload_daemon(const McastConfig* pxCfg);
 
 // nSignal to every mcastd when one is there to hear it; nothing else.

@@ -57,14 +57,6 @@ void report_unseen(const Look& xUnseen) {
   }
 }
 
-// A look that could not be made may have lacked a descriptor: the watch's
-// is given back.
-void drop_watch_if_unseen(const Look& xLook, tervane::sys::Watch* pxWatch) {
-  if (xLook.eKind == Look::Unknown) {
-    pxWatch->drop();
-  }
-}
-
 // Waits (at most nLimitMs) until xRunning is seen gone, woken by its exit;
 // what the last look saw. A look that fails meanwhile says nothing: the wait
 // goes on.
@@ -75,7 +67,9 @@ Look wait_gone(const Look& xRunning, int64_t nLimitMs) {
   (void)tervane::wait_until(
       [&] {
         xLeft = tervane::look_at_daemon({xRunning.nPid, xRunning.unStartTicks});
-        drop_watch_if_unseen(xLeft, &xExit);
+        if (xLeft.eKind == Look::Unknown) {
+          xExit.drop();  // the look may have lacked the watch's descriptor
+        }
         return xLeft.eKind == Look::No;
       },
       nLimitMs, xExit);
@@ -136,16 +130,17 @@ Look stop(Look xRunning) {
   return forget_killed(xRunning.nPid, xLeft);
 }
 
-// Waits (at most kDaemonWaitMs) until the pid file names the new daemon,
-// woken by changes in its folder; what the last look saw goes to *pxNew. A
-// look that fails meanwhile says nothing: the wait goes on.
-bool wait_named(int32_t nNamedBefore, tervane::sys::Watch* pxFolder, Look* pxNew) {
+// Waits (at most kDaemonWaitMs) until the pid file names the new daemon;
+// what the last look saw goes to *pxNew. A look that fails meanwhile says
+// nothing: the wait goes on. (inotify on its folder would wake it at the
+// write, but closing an inotify descriptor waits out a kernel grace period:
+// 13 ms, six times a whole restart.)
+bool wait_named(int32_t nNamedBefore, Look* pxNew) {
   int32_t nWalkedFor = nNamedBefore;
   return tervane::wait_until(
       [&] {
         int32_t nNamed = 0;
         *pxNew = tervane::pid_file_daemon(&nNamed);
-        drop_watch_if_unseen(*pxNew, pxFolder);
         // A new pid already gone: the daemon forked after naming itself,
         // and its copy serves. Looked for once for each pid so named.
         if (pxNew->eKind == Look::No && nNamed != nWalkedFor) {
@@ -154,7 +149,7 @@ bool wait_named(int32_t nNamedBefore, tervane::sys::Watch* pxFolder, Look* pxNew
         }
         return pxNew->eKind == Look::Yes;
       },
-      kDaemonWaitMs, *pxFolder);
+      kDaemonWaitMs);
 }
 
 // Starts a daemon on the file and, once its pid file names it, puts it
@@ -168,16 +163,12 @@ void start() {
                  tervane::kConfPath);
   MCAST_DEBUG("MCAST >> Re-Configuring the process #### \n");
   const int32_t nNamedBefore = tervane::pid_file_pid();
-  // Watched before the spawn, so that no write of the pid file is missed.
-  tervane::sys::Watch xFolder = tervane::sys::Watch::folder_of(tervane::kPidPath);
   int32_t nSpawnOut = 0;
   if (scapi_spawn(sCommand, 1, &nSpawnOut) != 0) {
     return;
   }
   Look xNew = {};
-  const bool bNamed = wait_named(nNamedBefore, &xFolder, &xNew);
-  xFolder.drop();  // its descriptor may be the one the looks below need
-  if (!bNamed) {
+  if (!wait_named(nNamedBefore, &xNew)) {
     // It runs all the same, or soon will, and must not be started a second
     // time: look for it now and, for a while, at every request.
     MCAST_ERROR("MCAST >> mcastd did not write its pid file in time\n");

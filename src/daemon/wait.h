@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
-// Waiting on a state, not on the clock: woken by what may change it where
-// the kernel tells, else polled in small steps; bounded either way.
+// Waiting on a state, not on the clock: woken by a process's exit where the
+// kernel tells of it, else polled in small steps; bounded either way.
 #ifndef TERVANE_DAEMON_WAIT_H
 #define TERVANE_DAEMON_WAIT_H
 
@@ -20,7 +20,6 @@ template <typename Fn>
 bool wait_until(Fn fnDone, int64_t nLimitMs, sys::Watch& xWatch) {
   const int64_t nEnd = sys::monotonic_ms() + nLimitMs;
   constexpr int64_t kNsPerMs = 1000000;
-  long nStepNs = 0;
   for (;;) {
     if (fnDone()) {
       return true;
@@ -30,8 +29,8 @@ bool wait_until(Fn fnDone, int64_t nLimitMs, sys::Watch& xWatch) {
       return false;
     }
     // A step may end at the bound's millisecond, never later.
-    nStepNs = xWatch.next_step_ns(nStepNs);
-    (void)xWatch.pause(static_cast<long>(std::min<int64_t>(nStepNs, (nEnd - nNow) * kNsPerMs)));
+    (void)xWatch.pause(
+        static_cast<long>(std::min<int64_t>(xWatch.step_ns(), (nEnd - nNow) * kNsPerMs)));
   }
 }
 

@@ -167,7 +167,7 @@ void BM_RestartFloor(benchmark::State& xState) {
     });
   }
 }
-BENCHMARK(BM_RestartFloor)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestartFloor)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // A modify that restarts the running daemon.
 void BM_RestartRequest(benchmark::State& xState) {
@@ -179,7 +179,7 @@ void BM_RestartRequest(benchmark::State& xState) {
         testfw::send(sl_mcast_handler, xModify, [](const std::function<void()>& fn) { fn(); }));
   }
 }
-BENCHMARK(BM_RestartRequest)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestartRequest)->Arg(0)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_Request(benchmark::State& xState, const testfw::Operation* pxOp) {
   fresh_state();
