@@ -7,8 +7,11 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
+#include "support/framework.h"
 
 namespace {
 
@@ -51,6 +54,24 @@ TEST(SandboxReset, EveryProcessButTheTestEnds) {
   EXPECT_EQ(sandbox::reset_between_tests(), "");
   EXPECT_EQ(sandbox::pids_besides(getpid()), "") << "left running";
   EXPECT_EQ(kill(nChild, 0), -1) << "the child was not reaped";
+}
+
+// A thread a test left running fails it: the fixture's end says so.
+TEST(SandboxReset, AThreadLeftRunningIsSeen) {
+  const int nAtStart = testfw::threads_now();
+  ASSERT_EQ(testfw::threads_left(nAtStart), "");
+  int anGo[2];
+  ASSERT_EQ(pipe(anGo), 0);
+  std::thread xLeft([&] {
+    char c = 0;
+    (void)(read(anGo[0], &c, 1) < 0);
+  });
+  EXPECT_NE(testfw::threads_left(nAtStart), "");
+  ASSERT_EQ(write(anGo[1], "x", 1), 1);
+  xLeft.join();
+  EXPECT_EQ(testfw::threads_left(nAtStart), "");
+  close(anGo[0]);
+  close(anGo[1]);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // and database, and a check that no object list leaked.
 #include <dirent.h>
 
+#include <string>
+
 #include "daemon/daemon.h"
 #include "daemon/known_daemon.h"
 #include "help_control.h"
@@ -34,7 +36,30 @@ int open_descriptors() {
   return nCount;
 }
 
+// The threads of this process.
+int own_threads() {
+  int nCount = 0;
+  DIR* pxDir = opendir("/proc/self/task");
+  if (pxDir == nullptr) {
+    return -1;
+  }
+  while (const dirent* pxEntry = readdir(pxDir)) {
+    nCount += pxEntry->d_name[0] != '.' ? 1 : 0;
+  }
+  closedir(pxDir);
+  return nCount;
+}
+
 }  // namespace
+
+std::string threads_left(int nAtStart) {
+  const int nNow = own_threads();
+  return nNow == nAtStart ? ""
+                          : std::to_string(nNow) + " threads run, " + std::to_string(nAtStart) +
+                                " ran when the test began";
+}
+
+int threads_now() { return own_threads(); }
 
 void SandboxTest::SetUp() {
   ASSERT_TRUE(sandbox::inside()) << "tests run only inside the sandbox";
@@ -52,6 +77,7 @@ void SandboxTest::SetUp() {
   nLiveAtStart_ = help_test_live();
   nMisusesAtStart_ = help_test_misuses();
   nDescriptorsAtStart_ = open_descriptors();
+  nThreadsAtStart_ = own_threads();
   tervane::forget_daemon();
   reset_clock();
 }
@@ -82,6 +108,7 @@ void SandboxTest::TearDown() {
   }
   EXPECT_EQ(help_test_misuses(), nMisusesAtStart_) << "the list library called with other modes";
   EXPECT_EQ(open_descriptors(), nDescriptorsAtStart_) << "descriptors left open";
+  EXPECT_EQ(threads_left(nThreadsAtStart_), "") << "work left running";
 }
 
 }  // namespace testfw

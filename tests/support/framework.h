@@ -59,8 +59,14 @@ class SandboxTest : public testing::Test {
   int32_t nLiveAtStart_ = 0;
   int32_t nMisusesAtStart_ = 0;
   int nDescriptorsAtStart_ = 0;
+  int nThreadsAtStart_ = 0;
   bool bCheckLeaks_ = true;
 };
+
+// This process's threads now; "" when as many run as nAtStart, else what
+// differs: a test leaves no thread, timer or scheduled start behind.
+int threads_now();
+std::string threads_left(int nAtStart);
 
 }  // namespace testfw
 
