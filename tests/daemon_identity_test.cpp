@@ -752,6 +752,43 @@ TEST_F(DaemonIdentityTest, TheDaemonIsTheProgramItStartedFrom) {
   }
 }
 
+// A known daemon that has since run another program (exec) keeps its pid
+// and its start, and is the daemon no more. Here the daemon's program is a
+// shell that execs a program of another path under the same name.
+TEST_F(DaemonIdentityTest, AKnownDaemonThatExecsAnotherProgramIsNotTheDaemon) {
+  const auto copy = [](const char* pcFrom, const char* pcTo) {
+    std::string sProgram;
+    ASSERT_TRUE(sandbox::read_file(std::filesystem::canonical(pcFrom).c_str(), sProgram));
+    sandbox::write_file(pcTo, sProgram);
+    ASSERT_EQ(chmod(pcTo, 0755), 0);
+  };
+  copy("/bin/sh", sandbox::kDaemonPath);
+  ASSERT_EQ(mkdir("/run/other", 0755), 0);
+  copy("/bin/sleep", "/run/other/mcastd");
+  int aGo[2] = {};
+  ASSERT_EQ(pipe2(aGo, O_CLOEXEC), 0);
+  const pid_t nDaemon = child([&] {
+    dup2(aGo[0], 0);
+    execl(sandbox::kDaemonPath, "mcastd", "-c", "read x; exec /run/other/mcastd 30",
+          static_cast<char*>(nullptr));
+  });
+  close(aGo[0]);
+  tervane::Look xSeen = {};
+  ASSERT_TRUE(testfw::wait_for([&] {
+    xSeen = tervane::look_at_daemon({nDaemon, 0});
+    return xSeen.eKind == tervane::Look::Yes;
+  }));
+  ASSERT_EQ(write(aGo[1], "x\n", 2), 2);
+  close(aGo[1]);
+  const std::string sExe = "/proc/" + std::to_string(nDaemon) + "/exe";
+  ASSERT_TRUE(testfw::wait_for([&] {
+    char sTarget[64] = {};
+    return readlink(sExe.c_str(), sTarget, sizeof(sTarget) - 1) > 0 &&
+           std::string(sTarget) == "/run/other/mcastd";
+  }));
+  EXPECT_EQ(tervane::look_at_daemon({nDaemon, xSeen.unStartTicks}).eKind, tervane::Look::No);
+}
+
 // The kernel lets go of an exiting process's program before its files and
 // sockets: the daemon known by its start is still there until it has left,
 // and a new one would find its sockets taken. Here it is held in its exit as

@@ -3,6 +3,7 @@
 // Daemon control, run for real against the stand-in daemon in the sandbox.
 #include "daemon/daemon.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -164,17 +165,34 @@ TEST_F(DaemonTest, ARunningDaemonIsStoppedWhenAllIsOff) {
 }
 
 // A daemon slow to exit is not polled through its slowness: the wait sleeps
-// until the kernel tells of its exit. A wait reads the clock once a step:
-// polled every quarter millisecond, it would read it some 2,000 times.
+// until the kernel tells of its exit, on any descriptor, 0 too, which it
+// closes. A wait reads the clock once a step: polled every quarter
+// millisecond, it would read it some 2,000 times.
 TEST_F(DaemonTest, AStopSleepsUntilTheDaemonExits) {
-  testfw::set_daemon_knob("exit-delay", "500");
-  ASSERT_GT(testfw::start_daemon(), 0);
-  const McastConfig xOff = {};
-  const int64_t nBefore = testfw::clock_reads();
-  signal_daemon(SIGINT, &xOff);
-  EXPECT_LE(testfw::clock_reads() - nBefore, 6);
-  EXPECT_EQ(daemon_pids(), "");
-  EXPECT_EQ(testfw::syslog_messages(), "") << "the wait ran out";
+  for (const bool bZeroFree : {false, true}) {
+    SCOPED_TRACE(bZeroFree ? "descriptor 0 free" : "the descriptors as they are");
+    sandbox::reset();
+    testfw::set_daemon_knob("exit-delay", "500");
+    ASSERT_GT(testfw::start_daemon(), 0);
+    signal_daemon(SIGUSR1, nullptr);  // known, without the load's walk below
+    const McastConfig xOff = {};
+    const int nSaved = bZeroFree ? fcntl(0, F_DUPFD_CLOEXEC, 10) : -1;
+    if (bZeroFree) {
+      close(0);
+    }
+    const int64_t nBefore = testfw::clock_reads();
+    signal_daemon(SIGINT, &xOff);
+    const int64_t nReads = testfw::clock_reads() - nBefore;
+    const bool bZeroClosed = fcntl(0, F_GETFD) < 0;
+    if (bZeroFree) {
+      dup2(nSaved, 0);
+      close(nSaved);
+      EXPECT_TRUE(bZeroClosed) << "the watch's descriptor was left open";
+    }
+    EXPECT_LE(nReads, 6);
+    EXPECT_EQ(daemon_pids(), "");
+    EXPECT_EQ(testfw::syslog_messages(), "") << "the wait ran out";
+  }
 }
 
 // With one descriptor left, a start goes as it goes with many, and a stop

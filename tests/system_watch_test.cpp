@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "support/framework.h"
@@ -63,7 +64,14 @@ TEST_F(SystemWatchTest, WithoutAWatchAPauseIsASleep) {
   for (const auto& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     EXPECT_EQ(xCase.pxWatch->step_ns(), kPlainStepNs);
+    timespec xBefore = {};
+    timespec xAfter = {};
+    clock_gettime(CLOCK_MONOTONIC, &xBefore);
     EXPECT_FALSE(xCase.pxWatch->pause(kPlainStepNs)) << "told of no exit";
+    clock_gettime(CLOCK_MONOTONIC, &xAfter);
+    // A sleep is never shorter than asked (no signal cuts it here).
+    EXPECT_GE((xAfter.tv_sec - xBefore.tv_sec) * 1000000000L + (xAfter.tv_nsec - xBefore.tv_nsec),
+              kPlainStepNs);
   }
 }
 

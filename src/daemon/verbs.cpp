@@ -61,8 +61,7 @@ void report_unseen(const Look& xUnseen) {
 // what the last look saw. A look that fails meanwhile says nothing: the wait
 // goes on.
 Look wait_gone(const Look& xRunning, int64_t nLimitMs) {
-  tervane::sys::Watch xExit =
-      nLimitMs > 0 ? tervane::sys::Watch::exit_of(xRunning.nPid) : tervane::sys::Watch::none();
+  tervane::sys::Watch xExit = tervane::sys::Watch::exit_of(xRunning.nPid);
   Look xLeft = xRunning;
   (void)tervane::wait_until(
       [&] {
@@ -110,7 +109,8 @@ Look stop(Look xRunning) {
   }
   if (tervane::is_stuck(xRunning)) {
     // Killed and reported already: looked at, not waited on.
-    return forget_killed(xRunning.nPid, wait_gone(xRunning, 0));
+    return forget_killed(xRunning.nPid,
+                         tervane::look_at_daemon({xRunning.nPid, xRunning.unStartTicks}));
   }
   Look xLeft = wait_gone(xRunning, kDaemonWaitMs);
   if (xLeft.eKind == Look::No) {

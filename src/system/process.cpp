@@ -202,19 +202,16 @@ std::string_view program_path(const char* pcPath, char* pcBuf, size_t unCap) {
 // without one: a kernel thread, or one on its way out.
 Look runs_program(const char* pcExe, const char* pcProgram, bool* pbNone) {
   struct stat xExe = {};
-  if (stat(pcExe, &xExe) != 0) {
-    *pbNone = says_gone(errno);
-    return *pbNone ? look_of(Look::No) : unseen(errno, "/proc/PID/exe");
-  }
   struct stat xProgram = {};
-  if (stat(pcProgram, &xProgram) == 0 && xProgram.st_dev == xExe.st_dev &&
-      xProgram.st_ino == xExe.st_ino) {
+  if (stat(pcExe, &xExe) == 0 && stat(pcProgram, &xProgram) == 0 &&
+      xProgram.st_dev == xExe.st_dev && xProgram.st_ino == xExe.st_ino) {
     return look_of(Look::Yes);
   }
   char sExe[kExePathSize];
   const ssize_t nLen = readlink(pcExe, sExe, sizeof(sExe));
   if (nLen < 0) {
-    return says_gone(errno) ? look_of(Look::No) : unseen(errno, "/proc/PID/exe");
+    *pbNone = says_gone(errno);
+    return *pbNone ? look_of(Look::No) : unseen(errno, "/proc/PID/exe");
   }
   char sProgram[kExePathSize];
   const std::string_view svProgram = program_path(pcProgram, sProgram, sizeof(sProgram));

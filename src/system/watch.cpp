@@ -24,18 +24,15 @@ constexpr long kPlainStepNs = 250000;
 
 }  // namespace
 
-Watch Watch::exit_of(int32_t nPid) {
+// The kernel refuses a pid of 0 or less; headers older than Linux 5.3 name
+// no pidfd, and the waits poll.
+Watch Watch::exit_of([[maybe_unused]] int32_t nPid) {
 #ifdef SYS_pidfd_open
-  if (nPid > 0) {
-    return Watch(static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(nPid), 0)));
-  }
+  return Watch(static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(nPid), 0)));
 #else
-  (void)nPid;  // headers older than Linux 5.3: the waits poll
-#endif
   return none();
+#endif
 }
-
-Watch::Watch(Watch&& xOther) noexcept : nFd_(std::exchange(xOther.nFd_, -1)) {}
 
 Watch::~Watch() { drop(); }
 
@@ -50,10 +47,13 @@ bool Watch::pause(long nNs) {
     pause_ns(nNs);
     return false;
   }
-  pollfd xPoll = {nFd_, POLLIN, 0};
+  pollfd xPoll = {};
+  xPoll.fd = nFd_;
+  xPoll.events = POLLIN;
   const timespec xStep = {nNs / kNsPerSecond, nNs % kNsPerSecond};
-  if (ppoll(&xPoll, 1, &xStep, nullptr) <= 0 || (xPoll.revents & POLLIN) == 0) {
-    return false;
+  (void)ppoll(&xPoll, 1, &xStep, nullptr);
+  if ((xPoll.revents & POLLIN) == 0) {
+    return false;  // the step ended, or a signal cut it short
   }
   drop();  // readable from now on: told once
   return true;

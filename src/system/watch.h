@@ -20,10 +20,9 @@ class Watch {
   // Nothing: a plain sleep.
   static Watch none() { return Watch(-1); }
 
-  Watch(Watch&& xOther) noexcept;
+  // Never copied nor moved: the factories return it in place.
   Watch(const Watch&) = delete;
   Watch& operator=(const Watch&) = delete;
-  Watch& operator=(Watch&&) = delete;
   ~Watch();
 
   // Sleeps at most nNs nanoseconds (less than a second), or until the
