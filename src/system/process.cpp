@@ -23,6 +23,9 @@ namespace tervane::sys {
 namespace {
 
 constexpr int kDaemonPriority = 1;
+// Passes over a daemon's threads at most (see set_daemon_scheduling): a
+// daemon whose threads keep changing their own class ends them.
+constexpr int kSchedulingPasses = 4;
 // The process file system's magic number, as statfs reports it.
 constexpr long kProcSuperMagic = 0x9fa0;
 
@@ -276,6 +279,34 @@ Look runs_since(int32_t nPid, int32_t nThread, const char* pcProgram, uint64_t u
   return xYes;
 }
 
+// Puts every listed thread of nPid's group that is not under the daemon's
+// class under it; whether any was.
+bool set_every_thread(int32_t nPid) {
+  const int nFd = open_tasks(nPid);
+  if (nFd < 0) {
+    return false;
+  }
+  Entries xTasks(nFd);
+  int32_t nTid = 0;
+  bool bChanged = false;
+  // "." and ".." read as 0, which would be the caller's own thread.
+  while (xTasks.next(&nTid)) {
+    if (nTid <= 0) {
+      continue;
+    }
+    struct sched_param xParam = {};
+    const long nPolicy = syscall(SYS_sched_getscheduler, static_cast<pid_t>(nTid));
+    if (syscall(SYS_sched_getparam, static_cast<pid_t>(nTid), &xParam) != 0 ||
+        (nPolicy == SCHED_RR && xParam.sched_priority == kDaemonPriority)) {
+      continue;  // gone, or under the class already
+    }
+    xParam.sched_priority = kDaemonPriority;
+    bChanged |= syscall(SYS_sched_setscheduler, static_cast<pid_t>(nTid), SCHED_RR, &xParam) == 0;
+  }
+  close(nFd);
+  return bChanged;
+}
+
 }  // namespace
 
 bool says_gone(int nError) { return nError == ENOENT || nError == ESRCH; }
@@ -377,23 +408,12 @@ void kill_now(int32_t nPid) {
 }
 
 void set_daemon_scheduling(int32_t nPid) {
-  const int nFd = open_tasks(nPid);
-  if (nFd < 0) {
-    return;
+  // A thread still being created when its creator gets the class keeps the
+  // old one, and may join the group after the listing's end: a pass that
+  // changed a thread is followed by another. Threads created later inherit
+  // the class.
+  for (int nPass = 0; nPass < kSchedulingPasses && set_every_thread(nPid); ++nPass) {
   }
-  Entries xTasks(nFd);
-  int32_t nTid = 0;
-  // "." and ".." read as 0, which would be the caller's own thread.
-  while (xTasks.next(&nTid)) {
-    if (nTid <= 0) {
-      continue;
-    }
-    struct sched_param xParam = {};
-    (void)syscall(SYS_sched_getparam, static_cast<pid_t>(nTid), &xParam);
-    xParam.sched_priority = kDaemonPriority;
-    (void)syscall(SYS_sched_setscheduler, static_cast<pid_t>(nTid), SCHED_RR, &xParam);
-  }
-  close(nFd);
 }
 
 }  // namespace tervane::sys

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "daemon/known_daemon.h"
 #include "help_control.h"
 #include "journal.h"
+#include "mcastd/knobs.h"
 #include "sandbox/sandbox.h"
 #include "scapi_control.h"
 #include "support/daemon.h"
@@ -78,6 +80,21 @@ constexpr Behaviour kBehaviours[] = {
     {"0", "0", "0", "always"}, {"5", "5", "0", "keep"},   {"0", "0", "0", "own"},
     {"0", "0", "0", "own"},    {"0", "0", "0", "always"}, {"0", "0", "0", "own"},
     {"0", "0", "1", "own"},  // each restart waits its full second: rare
+};
+
+// How the daemon lives, as real daemons do: each with its knob, and whether
+// another mcastd may be seen beside it for a moment (a copy it forks and
+// the parent that exits after it). A copy journaled no start of its own,
+// so the checks of a daemon's class and of its stop judge the named one.
+struct Habit {
+  const char* pcKnob;  // null: none
+  const char* pcValue;
+  bool bCopies;
+};
+constexpr Habit kHabits[] = {
+    {nullptr, nullptr, false},     {nullptr, nullptr, false},       {"pid-mode", "0666", false},
+    {"drop-user", "65534", false}, {"refork-on-sighup", "1", true}, {"pid-then-fork", "1", true},
+    {"leader-exits", "1", false},  {"fork-on-sighup", "1", false},
 };
 
 // The longest a request may take: each of its at most two daemon verbs
@@ -204,13 +221,39 @@ bool journaled(pid_t nPid, const char* pcEvent) {
   return sJournal.find(std::to_string(nPid) + " " + pcEvent + "\n") != std::string::npos;
 }
 
+// Whether every live thread of nPid's group runs under SCHED_RR priority 1
+// (a leader that ended while a worker serves is a zombie, and aside).
+bool serves_in_round_robin(pid_t nPid) {
+  const std::string sTasks = "/proc/" + std::to_string(nPid) + "/task";
+  std::error_code xError;
+  for (const auto& xTask : std::filesystem::directory_iterator(sTasks, xError)) {
+    const std::string sStat = testfw::file_text((xTask.path() / "stat").string().c_str());
+    const size_t unClose = sStat.rfind(')');
+    if (unClose == std::string::npos || unClose + 2 >= sStat.size() || sStat[unClose + 2] == 'Z') {
+      continue;
+    }
+    const auto nTid = static_cast<pid_t>(std::stoi(xTask.path().filename().string()));
+    int nPriority = 0;
+    if (testfw::policy_of(nTid, &nPriority) != SCHED_RR || nPriority != 1) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The daemon's promises, judged the moment a request returns, except where
 // a check says otherwise. bRoundRobinDue: nothing planted at the pid path
 // kept a daemon from writing its pid file there, and no wait of this input
 // reached its bound (a daemon that the loaded machine made later than a
-// second gets SCHED_RR only at its next reload).
-void check_daemons(bool bRoundRobinDue) {
-  const std::string sDaemons = sandbox::pids_named("mcastd");
+// second gets SCHED_RR only at its next reload). bCopies: the daemon forks
+// copies of itself that take over.
+void check_daemons(bool bRoundRobinDue, bool bCopies) {
+  // A daemon that forks a copy of itself and exits is two for a moment.
+  std::string sDaemons = sandbox::pids_named("mcastd");
+  for (int nTry = 0; bCopies && nTry < 2000 && sDaemons.find(' ') != std::string::npos; ++nTry) {
+    usleep(1000);
+    sDaemons = sandbox::pids_named("mcastd");
+  }
   if (sDaemons.find(' ') != std::string::npos) {
     fprintf(stderr, "mcastd: [%s]\n", sDaemons.c_str());
     fail("more than one mcastd");
@@ -225,9 +268,7 @@ void check_daemons(bool bRoundRobinDue) {
   // the one the library knows.
   if (!sDaemons.empty() && bRoundRobinDue && journaled(nPid, "pid file written") &&
       !journaled(nPid, "exit")) {
-    struct sched_param xParam = {};
-    if ((sched_getscheduler(nPid) & ~SCHED_RESET_ON_FORK) != SCHED_RR ||
-        sched_getparam(nPid, &xParam) != 0 || xParam.sched_priority != 1) {
+    if (!serves_in_round_robin(nPid)) {
       fail("the daemon does not hold SCHED_RR priority 1");
     }
   }
@@ -264,7 +305,7 @@ bool plant(FuzzedDataProvider& xIn, bool bRoundRobinDue) {
   }
 }
 
-void one_request(FuzzedDataProvider& xIn, bool& bRoundRobinDue) {
+void one_request(FuzzedDataProvider& xIn, bool& bRoundRobinDue, const Habit& xHabit) {
   unlibtervaneLogLevel = xIn.ConsumeIntegral<uint16_t>();
   unlibtervaneLogType = xIn.ConsumeIntegral<uint16_t>();
   const int32_t nLive = help_test_live();
@@ -332,7 +373,7 @@ void one_request(FuzzedDataProvider& xIn, bool& bRoundRobinDue) {
     fail("an object list leaked");
   }
   check_file();
-  check_daemons(bRoundRobinDue);
+  check_daemons(bRoundRobinDue, xHabit.bCopies);
 }
 
 // The state every input starts from: no daemon, no files, a fresh load of
@@ -350,6 +391,9 @@ void start_afresh() {
   unlink(sandbox::kDaemonJournal);
   sandbox::remove_path(sandbox::kPidPath);
   tervane::forget_daemon();
+  for (const mcastd::Knob& xKnob : mcastd::kKnobs) {
+    unsetenv(xKnob.pcVariable);  // an earlier input's habit
+  }
   platform_journal_clear();
   testfw::syslog_entries().clear();  // the captured log would grow without end
 }
@@ -363,13 +407,17 @@ int one_input(const uint8_t* pucData, size_t unSize) {
   testfw::set_daemon_knob("exit-delay", xHow.pcExitDelayMs);
   testfw::set_daemon_knob("ignore-sigint", xHow.pcIgnoreSigint);
   testfw::set_daemon_knob("pid-file-at-exit", xHow.pcPidFileAtExit);
+  const Habit& xHabit = kHabits[xIn.ConsumeIntegralInRange<size_t>(0, std::size(kHabits) - 1)];
+  if (xHabit.pcKnob != nullptr && (std::string(xHabit.pcKnob) != "drop-user" || geteuid() == 0)) {
+    testfw::set_daemon_knob(xHabit.pcKnob, xHabit.pcValue);
+  }
   database(xIn);
   bool bRoundRobinDue = true;
   for (size_t unSteps = xIn.ConsumeIntegralInRange<size_t>(1, 4); unSteps != 0; --unSteps) {
     if (xIn.ConsumeIntegralInRange<int>(0, 3) == 0) {
       bRoundRobinDue = plant(xIn, bRoundRobinDue);
     }
-    one_request(xIn, bRoundRobinDue);
+    one_request(xIn, bRoundRobinDue, xHabit);
   }
   return 0;
 }

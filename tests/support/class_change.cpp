@@ -11,6 +11,7 @@
 
 namespace {
 std::function<void()> g_fnBefore;
+std::function<void()> g_fnAfterListing;
 }  // namespace
 
 // The linker's names for the wrapped function and its wrapper. A system
@@ -30,12 +31,20 @@ extern "C" long __wrap_syscall(long nNumber, ...) {
 
     fnBefore();
   }
-  return __real_syscall(nNumber, anArg[0], anArg[1], anArg[2], anArg[3], anArg[4], anArg[5]);
+  const long nRet =
+      __real_syscall(nNumber, anArg[0], anArg[1], anArg[2], anArg[3], anArg[4], anArg[5]);
+  if (nNumber == SYS_getdents64 && nRet == 0 && g_fnAfterListing) {
+    std::function<void()> fnAfter = std::exchange(g_fnAfterListing, nullptr);
+    fnAfter();
+  }
+  return nRet;
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 
 namespace testfw {
 
 void before_next_class_change(std::function<void()> fnBefore) { g_fnBefore = std::move(fnBefore); }
+
+void after_next_listing(std::function<void()> fnAfter) { g_fnAfterListing = std::move(fnAfter); }
 
 }  // namespace testfw
