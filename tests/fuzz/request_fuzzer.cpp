@@ -82,19 +82,24 @@ constexpr Behaviour kBehaviours[] = {
     {"0", "0", "1", "own"},  // each restart waits its full second: rare
 };
 
-// How the daemon lives, as real daemons do: each with its knob, and whether
+// How the daemon lives, as real daemons do: each with its knob; whether
 // another mcastd may be seen beside it for a moment (a copy it forks and
-// the parent that exits after it). A copy journaled no start of its own,
-// so the checks of a daemon's class and of its stop judge the named one.
+// the parent that exits after it, a helper not yet renamed); whether its class may come only at the
+// next reload (a worker it creates right after naming itself may still be
+// in the making when the library gives its creator the class, and keep
+// the old one). A copy journaled no start of its own, so the checks of a
+// daemon's class and of its stop judge the named one.
 struct Habit {
   const char* pcKnob;  // null: none
   const char* pcValue;
   bool bCopies;
+  bool bClassLate;
 };
 constexpr Habit kHabits[] = {
-    {nullptr, nullptr, false},     {nullptr, nullptr, false},       {"pid-mode", "0666", false},
-    {"drop-user", "65534", false}, {"refork-on-sighup", "1", true}, {"pid-then-fork", "1", true},
-    {"leader-exits", "1", false},  {"fork-on-sighup", "1", false},
+    {nullptr, nullptr, false, false},       {nullptr, nullptr, false, false},
+    {"pid-mode", "0666", false, false},     {"drop-user", "65534", false, false},
+    {"refork-on-sighup", "1", true, false}, {"pid-then-fork", "1", true, false},
+    {"leader-exits", "1", false, true},     {"fork-on-sighup", "1", true, false},
 };
 
 // The longest a request may take: each of its at most two daemon verbs
@@ -221,6 +226,14 @@ bool journaled(pid_t nPid, const char* pcEvent) {
   return sJournal.find(std::to_string(nPid) + " " + pcEvent + "\n") != std::string::npos;
 }
 
+// The parent of nPid, as its status says; 0 when it cannot be read.
+pid_t parent_of(pid_t nPid) {
+  const std::string sStatus =
+      testfw::file_text(("/proc/" + std::to_string(nPid) + "/status").c_str());
+  const size_t unAt = sStatus.find("\nPPid:\t");
+  return unAt == std::string::npos ? 0 : static_cast<pid_t>(atoi(sStatus.c_str() + unAt + 7));
+}
+
 // Whether every live thread of nPid's group runs under SCHED_RR priority 1
 // (a leader that ended while a worker serves is a zombie, and aside).
 bool serves_in_round_robin(pid_t nPid) {
@@ -234,7 +247,9 @@ bool serves_in_round_robin(pid_t nPid) {
     }
     const auto nTid = static_cast<pid_t>(std::stoi(xTask.path().filename().string()));
     int nPriority = 0;
-    if (testfw::policy_of(nTid, &nPriority) != SCHED_RR || nPriority != 1) {
+    const int nPolicy = testfw::policy_of(nTid, &nPriority);
+    // A thread gone since it was listed (its daemon leaving) is no fault.
+    if (nPolicy >= 0 && (nPolicy != SCHED_RR || nPriority != 1)) {
       return false;
     }
   }
@@ -247,23 +262,40 @@ bool serves_in_round_robin(pid_t nPid) {
 // reached its bound (a daemon that the loaded machine made later than a
 // second gets SCHED_RR only at its next reload). bCopies: the daemon forks
 // copies of itself that take over.
-void check_daemons(bool bRoundRobinDue, bool bCopies) {
-  // A daemon that forks a copy of itself and exits is two for a moment.
-  std::string sDaemons = sandbox::pids_named("mcastd");
-  for (int nTry = 0; bCopies && nTry < 2000 && sDaemons.find(' ') != std::string::npos; ++nTry) {
-    usleep(1000);
-    sDaemons = sandbox::pids_named("mcastd");
-  }
+// What is wrong with the mcastd processes and the holders of SCHED_RR
+// now, or "": one daemon at most, and only it and what it forked (its
+// helpers inherit its class) under SCHED_RR. *pnDaemon: the daemon or 0.
+std::string daemons_fault(pid_t* pnDaemon) {
+  const std::string sDaemons = sandbox::pids_named("mcastd");
   if (sDaemons.find(' ') != std::string::npos) {
-    fprintf(stderr, "mcastd: [%s]\n", sDaemons.c_str());
-    fail("more than one mcastd");
+    return "more than one mcastd: [" + sDaemons + "]";
   }
-  const std::string sRoundRobin = sandbox::pids_in_round_robin();
-  if (!sRoundRobin.empty() && sRoundRobin != sDaemons) {
-    fprintf(stderr, "mcastd: [%s], SCHED_RR: [%s]\n", sDaemons.c_str(), sRoundRobin.c_str());
-    fail("a process other than the daemon holds SCHED_RR");
+  *pnDaemon = static_cast<pid_t>(atoi(sDaemons.c_str()));
+  std::string sOthers;
+  for (const pid_t nRr : testfw::pids_of(sandbox::pids_in_round_robin())) {
+    if (nRr != *pnDaemon && parent_of(nRr) != *pnDaemon) {
+      sOthers += std::to_string(nRr) + " ";
+    }
   }
-  const pid_t nPid = static_cast<pid_t>(atoi(sDaemons.c_str()));
+  return sOthers.empty() ? ""
+                         : "a process other than the daemon holds SCHED_RR: mcastd [" + sDaemons +
+                               "], SCHED_RR [" + sOthers + "]";
+}
+
+void check_daemons(bool bRoundRobinDue, bool bCopies) {
+  pid_t nDaemon = 0;
+  std::string sFault = daemons_fault(&nDaemon);
+  // A daemon that forks a copy of itself and exits, or a helper not yet
+  // renamed, is two for a moment: a second daemon stays.
+  for (int nTry = 0; bCopies && nTry < 2000 && !sFault.empty(); ++nTry) {
+    usleep(1000);
+    sFault = daemons_fault(&nDaemon);
+  }
+  if (!sFault.empty()) {
+    fail(sFault.c_str());
+  }
+  const pid_t nPid = nDaemon;
+  const std::string sDaemons = nDaemon != 0 ? std::to_string(nDaemon) : "";
   // A daemon still starting, or on its way out after uninitialise, is not
   // the one the library knows.
   if (!sDaemons.empty() && bRoundRobinDue && journaled(nPid, "pid file written") &&
@@ -373,7 +405,8 @@ void one_request(FuzzedDataProvider& xIn, bool& bRoundRobinDue, const Habit& xHa
     fail("an object list leaked");
   }
   check_file();
-  check_daemons(bRoundRobinDue, xHabit.bCopies);
+  // Where copies come and go, the one the class was given to may be leaving.
+  check_daemons(bRoundRobinDue && !xHabit.bClassLate && !xHabit.bCopies, xHabit.bCopies);
 }
 
 // The state every input starts from: no daemon, no files, a fresh load of
