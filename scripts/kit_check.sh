@@ -135,6 +135,21 @@ break_recipe_old_gcc() {
 ' ''
   bash scripts/recipes.sh buildroot
 }
+break_recipe_long_help() {
+  edit packaging/buildroot/Config.in '	  The multicast service library of a home gateway: a plug-in
+	  that' '	  The multicast service library of a home gateway: a plug-in that'
+  bash scripts/recipes.sh buildroot
+}
+break_recipe_srcrev_unset() {
+  edit packaging/yocto/libtervane_1.0.0.bb 'raise bb.parse.SkipRecipe(' 'bb.note('
+  bash scripts/recipes.sh yocto
+}
+break_recipe_git_s() {
+  edit packaging/yocto/libtervane_1.0.0.bb 'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"' \
+    'SRC_URI = "${LIBTERVANE_GIT}"
+S = "${WORKDIR}/git"'
+  bash scripts/recipes.sh yocto
+}
 break_recipe_no_rdepends() {
   edit packaging/yocto/libtervane_1.0.0.bb 'RDEPENDS:${PN} += "gateway-platform"' ''
   bash scripts/recipes.sh yocto
@@ -176,6 +191,9 @@ cases=(
   "recipe_no_install|openwrt: package/libtervane/compile failed"
   "recipe_no_platform|TERVANE_PLATFORM_LIBS: cannot find help"
   "recipe_old_gcc|a GCC 10 toolchain is offered libtervane"
+  "recipe_srcrev_unset|yocto: without SRCREV the recipe stops the parse"
+  "recipe_git_s|should remove that assignment"
+  "recipe_long_help|a help line of Config.in passes <tab><2 spaces><62 chars>"
   "recipe_no_rdepends|needs libhelp.so, which no package in the image has"
   "debug_map_by_flags|openwrt: the unstripped library names the build folder"
   "kit_step|== FAILED: a check of the kit: footprint.sh"

@@ -99,6 +99,11 @@ buildroot() {
     [ "$(sed -n 3p "$br/package/libtervane/libtervane.mk")" = "# libtervane" ] &&
     [ -z "$(sed -n 6p "$br/package/libtervane/libtervane.mk")" ] ||
     fail "buildroot: libtervane.mk does not start with its banner and an empty line"
+  # check-package's rule for help texts: a tab, two blanks, at most 62
+  # characters.
+  awk '/^[ \t]*help$/ { h = 1; next } h && /^\t  / { if (length($0) > 65) { print; bad = 1 }; next }
+       { h = 0 } END { exit bad }' "$br/package/libtervane/Config.in" ||
+    fail "buildroot: a help line of Config.in passes <tab><2 spaces><62 chars>"
   # The toolchain's symbols: C++, shared libraries, GCC 4 up to its version.
   local major symbols=(BR2_INSTALL_LIBSTDCPP)
   major=$(mips-linux-gnu-gcc -dumpversion | cut -d. -f1)
@@ -142,6 +147,11 @@ yocto() {
     "LIBTERVANE_GIT=git://$mirror;protocol=file;branch=main" \
     "SRCREV=$(git -C "$mirror" rev-parse HEAD)" >"$base.log" 2>&1 ||
     { tail -n 20 "$base.log"; fail "yocto: the recipe did not build"; }
+  # Without a commit the recipe steps aside, and the parse goes on.
+  python3 tests/recipes/yocto_build.py packaging/yocto/libtervane_1.0.0.bb "$base/unset" \
+    "LIBTERVANE_GIT=git://$mirror;protocol=file;branch=main" >"$base-unset.log" 2>&1 &&
+    grep -q '^yocto: skipped libtervane: set SRCREV' "$base-unset.log" ||
+    { tail -n 5 "$base-unset.log"; fail "yocto: without SRCREV the recipe stops the parse"; }
   package() {  # name: its files
     sed -n "s/^yocto: package $1: //p" "$base.log"
   }

@@ -789,6 +789,30 @@ TEST_F(DaemonIdentityTest, AKnownDaemonThatExecsAnotherProgramIsNotTheDaemon) {
   EXPECT_EQ(tervane::look_at_daemon({nDaemon, xSeen.unStartTicks}).eKind, tervane::Look::No);
 }
 
+// A program of the daemon's own file system, named mcastd, is another
+// program: the same device, another file.
+TEST_F(DaemonIdentityTest, AProgramBesideTheDaemonsIsAnotherProgram) {
+  std::string sProgram;
+  ASSERT_TRUE(sandbox::read_file(std::filesystem::canonical("/bin/sleep").c_str(), sProgram));
+  ASSERT_EQ(mkdir("/opt/zandor/usr/sbin/other", 0755), 0);
+  const char* pcOther = "/opt/zandor/usr/sbin/other/mcastd";
+  sandbox::write_file(pcOther, sProgram);
+  ASSERT_EQ(chmod(pcOther, 0755), 0);
+  const pid_t nOther = child([&] { execl(pcOther, "mcastd", "30", static_cast<char*>(nullptr)); });
+  const std::string sExe = "/proc/" + std::to_string(nOther) + "/exe";
+  ASSERT_TRUE(testfw::wait_for([&] {
+    char sTarget[64] = {};
+    return readlink(sExe.c_str(), sTarget, sizeof(sTarget) - 1) > 0 &&
+           std::string(sTarget) == pcOther;
+  }));
+  struct stat xOther = {};
+  struct stat xDaemon = {};
+  ASSERT_EQ(stat(pcOther, &xOther), 0);
+  ASSERT_EQ(stat(sandbox::kDaemonPath, &xDaemon), 0);
+  ASSERT_EQ(xOther.st_dev, xDaemon.st_dev) << "the same file system";
+  EXPECT_EQ(tervane::look_at_daemon({nOther, 0}).eKind, tervane::Look::No);
+}
+
 // The kernel lets go of an exiting process's program before its files and
 // sockets: the daemon known by its start is still there until it has left,
 // and a new one would find its sockets taken. Here it is held in its exit as
@@ -1052,6 +1076,34 @@ TEST_F(DaemonIdentityTest, AThreadThatComesAfterTheListingGetsTheClass) {
     EXPECT_EQ(testfw::policy_of(nTid), SCHED_RR) << "thread " << nTid;
   }
   EXPECT_GE(nThreads, 2) << "the leader and its worker (an emulator adds its own)";
+}
+
+// Each thread ends under SCHED_RR priority 1, whatever it held; a second
+// pass over the threads comes only after one that changed a thread.
+TEST_F(DaemonIdentityTest, TheClassIsGivenToWhatLacksIt) {
+  struct Case {
+    const char* pcWhat;
+    int nPolicy;
+    int nPriority;
+    int nListings;
+  };
+  const Case axCases[] = {
+      {"another class", SCHED_OTHER, 0, 2},
+      {"SCHED_RR at another priority", SCHED_RR, 2, 2},
+      {"the daemon's class already", SCHED_RR, 1, 1},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    const pid_t nProcess = child([] { pause(); });
+    const sched_param xParam = {xCase.nPriority};
+    ASSERT_EQ(sched_setscheduler(nProcess, xCase.nPolicy, &xParam), 0);
+    const int nBefore = testfw::listings();
+    tervane::sys::set_daemon_scheduling(nProcess);
+    EXPECT_EQ(testfw::listings() - nBefore, xCase.nListings);
+    int nPriority = 0;
+    EXPECT_EQ(testfw::policy_of(nProcess, &nPriority), SCHED_RR);
+    EXPECT_EQ(nPriority, 1);
+  }
 }
 
 // Out of descriptors, a look says nothing: neither the walk nor a look at

@@ -11,8 +11,16 @@ LIC_FILES_CHKSUM = "file://LICENSE;md5=3b83ef96387f14655fc854ddc3c6bd57"
 # placeholder. Set LIBTERVANE_GIT to your server and SRCREV to the
 # release's commit in your layer's bbappend or in local.conf.
 LIBTERVANE_GIT ?= "git://git.invalid/libtervane.git;protocol=https;branch=main"
-SRC_URI = "${LIBTERVANE_GIT}"
-S = "${WORKDIR}/git"
+# Unpacked where each release's default S looks: ${WORKDIR}/${BP} up to
+# scarthgap, ${UNPACKDIR}/${BP} since (which refuses S = "${WORKDIR}/git").
+SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"
+
+# Without a commit the recipe steps aside, instead of halting the parse of
+# every target.
+python () {
+    if d.getVar("SRCREV") in (None, "", "INVALID"):
+        raise bb.parse.SkipRecipe("set SRCREV to the release's commit")
+}
 
 # The gateway's platform libraries, provided by the platform's own recipe
 # ("gateway-platform" is a placeholder: name yours). They carry no soname,

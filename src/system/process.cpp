@@ -23,9 +23,6 @@ namespace tervane::sys {
 namespace {
 
 constexpr int kDaemonPriority = 1;
-// Passes over a daemon's threads at most (see set_daemon_scheduling): a
-// daemon whose threads keep changing their own class ends them.
-constexpr int kSchedulingPasses = 4;
 // The process file system's magic number, as statfs reports it.
 constexpr long kProcSuperMagic = 0x9fa0;
 
@@ -410,9 +407,10 @@ void kill_now(int32_t nPid) {
 void set_daemon_scheduling(int32_t nPid) {
   // A thread still being created when its creator gets the class keeps the
   // old one, and may join the group after the listing's end: a pass that
-  // changed a thread is followed by another. Threads created later inherit
-  // the class.
-  for (int nPass = 0; nPass < kSchedulingPasses && set_every_thread(nPid); ++nPass) {
+  // changed a thread is followed by a second. Threads created later
+  // inherit the class.
+  if (set_every_thread(nPid)) {
+    (void)set_every_thread(nPid);
   }
 }
 

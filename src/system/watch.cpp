@@ -37,13 +37,13 @@ Watch Watch::exit_of([[maybe_unused]] int32_t nPid) {
 Watch::~Watch() { drop(); }
 
 void Watch::drop() {
-  if (nFd_ >= 0) {
+  if (armed()) {
     close(std::exchange(nFd_, -1));
   }
 }
 
 bool Watch::pause(long nNs) {
-  if (nFd_ < 0) {
+  if (!armed()) {
     pause_ns(nNs);
     return false;
   }
@@ -59,6 +59,6 @@ bool Watch::pause(long nNs) {
   return true;
 }
 
-long Watch::step_ns() const { return nFd_ >= 0 ? kNsPerSecond - 1 : kPlainStepNs; }
+long Watch::step_ns() const { return armed() ? kNsPerSecond - 1 : kPlainStepNs; }
 
 }  // namespace tervane::sys

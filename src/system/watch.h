@@ -37,6 +37,8 @@ class Watch {
 
  private:
   explicit Watch(int nFd) : nFd_(nFd) {}
+  // A descriptor to sleep on (0 is one too).
+  [[nodiscard]] bool armed() const { return nFd_ >= 0; }
   int nFd_;
 };
 

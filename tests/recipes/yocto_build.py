@@ -3,7 +3,9 @@
 # SPDX-FileCopyrightText: 2026 The libtervane developers
 """A stand-in for bitbake building one cmake recipe for a MIPS target, from
 the documented conventions of the Yocto Project's LTS release (scarthgap):
-the recipe's variables over bitbake.conf's defaults, the fetch, configure,
+the recipe's variables over bitbake.conf's defaults, its anonymous Python
+functions (which may skip it), the fetch (refusing S = "${WORKDIR}/git", as
+later releases do), configure,
 compile and install tasks of the cmake class, the sysroot of the recipe's
 DEPENDS only, the package split by PACKAGES and FILES with the dev-so and
 installed-vs-shipped checks, and an image holding the main package and its
@@ -83,9 +85,25 @@ CLASSES = {
 }
 
 
+class SkipRecipe(Exception):
+    """bb.parse.SkipRecipe: the recipe steps aside, and parsing goes on."""
+
+
 class Recipe:
     def __init__(self):
         self.vars = {}
+        self.anonymous = []  # anonymous Python functions, run once parsed
+
+    def getVar(self, name):  # noqa: N802 (the datastore's name for it)
+        return self.get(name) if name in self.vars else None
+
+    def finalise(self):
+        """Runs the anonymous functions, as bitbake does once a recipe and
+        what local.conf sets are parsed: with d and bb.parse.SkipRecipe."""
+        bb = type("bb", (), {"parse": type("parse", (), {"SkipRecipe": SkipRecipe})})
+        for body in self.anonymous:
+            exec(compile("def anonymous(d):\n" + body, "anonymous", "exec"), {"bb": bb}, scope := {})
+            scope["anonymous"](self)
 
     def expand(self, value, depth=0):
         if depth > 20:
@@ -129,6 +147,10 @@ class Recipe:
             self.vars[name] = (value + " " + self.vars.get(name, "")).strip()
 
     def parse(self, text, where):
+        # An anonymous Python function, "python () {" to a "}" of its own.
+        for m in re.finditer(r"^python \(\) \{\n(.*?)^\}\n", text, re.S | re.M):
+            self.anonymous.append(m.group(1))
+        text = re.sub(r"^python \(\) \{\n.*?^\}\n", "", text, flags=re.S | re.M)
         text = re.sub(r"\\\n", " ", text)
         for number, line in enumerate(text.splitlines(), 1):
             line = line.strip()
@@ -170,14 +192,17 @@ def do_fetch(r):
     if params.get("protocol") != "file":
         sys.exit("yocto: %s is not reachable from this machine" % uri[0])
     src = r.get("S")
+    if r.vars.get("S") == "${WORKDIR}/git":
+        # Releases since scarthgap stop at this (a fatal check of unpack).
+        sys.exit('yocto: Recipes that set S = "${WORKDIR}/git" should remove that assignment')
     if not src.startswith(r.get("WORKDIR") + "/"):
         sys.exit("yocto: S (%s) is outside WORKDIR" % src)
     shutil.rmtree(r.get("WORKDIR"), ignore_errors=True)
     os.makedirs(r.get("WORKDIR"))
-    # The git fetcher unpacks into WORKDIR/git.
-    run(["git", "clone", "-q", "--no-checkout", "/" + location.lstrip("/"),
-         os.path.join(r.get("WORKDIR"), "git")])
-    git = ["git", "-C", os.path.join(r.get("WORKDIR"), "git")]
+    # The git fetcher unpacks into WORKDIR/git, or WORKDIR/DESTSUFFIX.
+    into = os.path.join(r.get("WORKDIR"), r.expand(params.get("destsuffix", "git")))
+    run(["git", "clone", "-q", "--no-checkout", "/" + location.lstrip("/"), into])
+    git = ["git", "-C", into]
     branch = params.get("branch", "master")
     if subprocess.run(git + ["merge-base", "--is-ancestor", srcrev, "origin/" + branch]).returncode:
         sys.exit("yocto: Unable to find revision %s in branch %s" % (srcrev, branch))
@@ -357,6 +382,11 @@ def main():
     for assignment in sys.argv[3:]:
         name, value = assignment.split("=", 1)
         r.assign(name, "=", value)
+    try:
+        r.finalise()
+    except SkipRecipe as skip:
+        print("yocto: skipped %s: %s" % (r.get("PN"), skip))
+        return
     components = os.path.join(topdir, "components")
     do_fetch(r)
     licence_check(r)

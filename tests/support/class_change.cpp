@@ -12,6 +12,7 @@
 namespace {
 std::function<void()> g_fnBefore;
 std::function<void()> g_fnAfterListing;
+int g_nListings = 0;
 }  // namespace
 
 // The linker's names for the wrapped function and its wrapper. A system
@@ -33,6 +34,7 @@ extern "C" long __wrap_syscall(long nNumber, ...) {
   }
   const long nRet =
       __real_syscall(nNumber, anArg[0], anArg[1], anArg[2], anArg[3], anArg[4], anArg[5]);
+  g_nListings += nNumber == SYS_getdents64 && nRet == 0 ? 1 : 0;
   if (nNumber == SYS_getdents64 && nRet == 0 && g_fnAfterListing) {
     std::function<void()> fnAfter = std::exchange(g_fnAfterListing, nullptr);
     fnAfter();
@@ -46,5 +48,7 @@ namespace testfw {
 void before_next_class_change(std::function<void()> fnBefore) { g_fnBefore = std::move(fnBefore); }
 
 void after_next_listing(std::function<void()> fnAfter) { g_fnAfterListing = std::move(fnAfter); }
+
+int listings() { return g_nListings; }
 
 }  // namespace testfw

@@ -16,6 +16,8 @@ void before_next_class_change(std::function<void()> fnBefore);
 // fnAfter runs after the next getdents64 system call that finds a
 // directory's end. Once.
 void after_next_listing(std::function<void()> fnAfter);
+// How many getdents64 system calls have found a directory's end.
+int listings();
 
 }  // namespace testfw
 
