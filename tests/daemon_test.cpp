@@ -34,8 +34,8 @@
 #include "support/log_capture.h"
 #include "support/slow_kill.h"
 #include "support/test_clock.h"
-#include "system/watch.h"
 #include "support/walk_count.h"
+#include "system/watch.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -170,7 +170,7 @@ TEST_F(DaemonTest, ARunningDaemonIsStoppedWhenAllIsOff) {
 // closes. A wait reads the clock once a step: polled every quarter
 // millisecond, it would read it some 2,000 times.
 TEST_F(DaemonTest, AStopSleepsUntilTheDaemonExits) {
-  if (tervane::sys::Watch::exit_of(getpid()).step_ns() < 1000000) {
+  if (!testfw::pidfd_given()) {
     GTEST_SKIP() << "no pidfd here (a kernel before 5.3, or valgrind): the waits poll";
   }
   for (const bool bZeroFree : {false, true}) {

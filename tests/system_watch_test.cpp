@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "support/daemon.h"
 #include "support/framework.h"
 #include "system/watch.h"
 
@@ -29,12 +30,12 @@ TEST_F(SystemWatchTest, AnExitIsToldOnce) {
     _exit(0);
   }
   ASSERT_GT(nChild, 0);
-  Watch xExit = Watch::exit_of(nChild);
-  if (xExit.step_ns() == kPlainStepNs) {
+  if (!testfw::pidfd_given()) {
     kill(nChild, SIGKILL);
     waitpid(nChild, nullptr, 0);
-    GTEST_SKIP() << "no pidfd here (a kernel before 5.3, or an emulator)";
+    GTEST_SKIP() << "no pidfd here (a kernel before 5.3, or valgrind)";
   }
+  Watch xExit = Watch::exit_of(nChild);
   EXPECT_EQ(xExit.step_ns(), kLongNs) << "a wait sleeps until its bound";
   EXPECT_FALSE(xExit.pause(kPlainStepNs)) << "it runs";
   ASSERT_EQ(kill(nChild, SIGKILL), 0);

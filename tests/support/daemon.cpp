@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,6 +38,14 @@ bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs) {
     usleep(5000);
   }
   return fnReady();
+}
+
+bool pidfd_given() {
+  const long nFd = syscall(SYS_pidfd_open, getpid(), 0);
+  if (nFd >= 0) {
+    close(static_cast<int>(nFd));
+  }
+  return nFd >= 0;
 }
 
 // Started as the library's command line starts it, orphaned: the sandbox's

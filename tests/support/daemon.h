@@ -25,6 +25,9 @@ std::vector<pid_t> pids_of(const std::string& sPids);
 // The daemon journal: "PID event" lines.
 std::string daemon_journal();
 bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs = 3000);
+// Whether the kernel here gives pidfds (Linux 5.3 on; valgrind does not),
+// asked of it directly.
+bool pidfd_given();
 // The scheduling policy and priority of pid, or -1; whether what it forks
 // starts under the normal policy.
 int policy_of(pid_t nPid, int* pnPriority = nullptr, bool* pbResetOnFork = nullptr);

@@ -5,16 +5,24 @@
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 #include "support/test_clock.h"
 
+#include <vector>
+
 namespace {
 int64_t g_nAheadMs = 0;
 bool g_bHeld = false;
 int64_t g_nHeldMs = 0;
 int64_t g_nReads = 0;
+std::vector<int64_t> g_anScript;  // the next reads, last first
 }  // namespace
 
 extern "C" int64_t __real__ZN7tervane3sys12monotonic_msEv();
 extern "C" int64_t __wrap__ZN7tervane3sys12monotonic_msEv() {
   ++g_nReads;
+  if (!g_anScript.empty()) {
+    const int64_t nMs = g_anScript.back();
+    g_anScript.pop_back();
+    return nMs;
+  }
   return g_bHeld ? g_nHeldMs : __real__ZN7tervane3sys12monotonic_msEv() + g_nAheadMs;
 }
 
@@ -25,9 +33,13 @@ void hold_clock(int64_t nMs) {
   g_nHeldMs = nMs;
 }
 int64_t clock_reads() { return g_nReads; }
+void script_clock(std::vector<int64_t> anReads) {
+  g_anScript.assign(anReads.rbegin(), anReads.rend());
+}
 void reset_clock() {
   g_nAheadMs = 0;
   g_bHeld = false;
+  g_anScript.clear();
 }
 }  // namespace testfw
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)

@@ -8,12 +8,17 @@
 
 #include <stdint.h>
 
+#include <vector>
+
 namespace testfw {
 
 // The library's clock runs nMs ahead of the real one from now on.
 void advance_clock(int64_t nMs);
 // The library's clock reads nMs until let go (only where nothing waits).
 void hold_clock(int64_t nMs);
+// The library's next clock reads give these values, in order; then the
+// clock runs as before.
+void script_clock(std::vector<int64_t> anReads);
 // How often the library has read its clock: a wait reads it at each step.
 int64_t clock_reads();
 // The real clock again, nothing added.
