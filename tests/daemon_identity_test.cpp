@@ -1095,8 +1095,13 @@ TEST_F(DaemonIdentityTest, TheClassIsGivenToWhatLacksIt) {
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     const pid_t nProcess = child([] { pause(); });
+    // Every thread of it (an emulator adds its own).
     const sched_param xParam = {xCase.nPriority};
-    ASSERT_EQ(sched_setscheduler(nProcess, xCase.nPolicy, &xParam), 0);
+    for (const auto& xTask :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(nProcess) + "/task")) {
+      const auto nTid = static_cast<pid_t>(std::stoi(xTask.path().filename().string()));
+      ASSERT_EQ(sched_setscheduler(nTid, xCase.nPolicy, &xParam), 0);
+    }
     const int nBefore = testfw::listings();
     tervane::sys::set_daemon_scheduling(nProcess);
     EXPECT_EQ(testfw::listings() - nBefore, xCase.nListings);

@@ -167,8 +167,8 @@ TEST_F(DaemonTest, ARunningDaemonIsStoppedWhenAllIsOff) {
 
 // A daemon slow to exit is not polled through its slowness: the wait sleeps
 // until the kernel tells of its exit, on any descriptor, 0 too, which it
-// closes. A wait reads the clock once a step: polled every quarter
-// millisecond, it would read it some 2,000 times.
+// closes. A wait reads the clock once a step: polled, it would read it some
+// 500 times.
 TEST_F(DaemonTest, AStopSleepsUntilTheDaemonExits) {
   if (!testfw::pidfd_given()) {
     GTEST_SKIP() << "no pidfd here (a kernel before 5.3, or valgrind): the waits poll";

@@ -20,6 +20,7 @@ using tervane::sys::Watch;
 // true was woken.
 constexpr long kLongNs = 999999999;
 constexpr long kPlainStepNs = 250000;
+constexpr long kLaterStepNs = 1000000;
 
 class SystemWatchTest : public testfw::SandboxTest {};
 
@@ -36,11 +37,11 @@ TEST_F(SystemWatchTest, AnExitIsToldOnce) {
     GTEST_SKIP() << "no pidfd here (a kernel before 5.3, or valgrind)";
   }
   Watch xExit = Watch::exit_of(nChild);
-  EXPECT_EQ(xExit.step_ns(), kLongNs) << "a wait sleeps until its bound";
+  EXPECT_EQ(xExit.step_ns(0), kLongNs) << "a wait sleeps until its bound";
   EXPECT_FALSE(xExit.pause(kPlainStepNs)) << "it runs";
   ASSERT_EQ(kill(nChild, SIGKILL), 0);
   EXPECT_TRUE(xExit.pause(kLongNs)) << "its exit, not yet reaped";
-  EXPECT_EQ(xExit.step_ns(), kPlainStepNs) << "told once, then a plain sleep";
+  EXPECT_EQ(xExit.step_ns(0), kPlainStepNs) << "told once, then a plain sleep";
   EXPECT_FALSE(xExit.pause(kPlainStepNs));
   waitpid(nChild, nullptr, 0);
 }
@@ -64,7 +65,9 @@ TEST_F(SystemWatchTest, WithoutAWatchAPauseIsASleep) {
   waitpid(nChild, nullptr, 0);
   for (const auto& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
-    EXPECT_EQ(xCase.pxWatch->step_ns(), kPlainStepNs);
+    EXPECT_EQ(xCase.pxWatch->step_ns(0), kPlainStepNs);
+    EXPECT_EQ(xCase.pxWatch->step_ns(3), kPlainStepNs) << "the first few milliseconds";
+    EXPECT_EQ(xCase.pxWatch->step_ns(4), kLaterStepNs) << "then a millisecond";
     timespec xBefore = {};
     timespec xAfter = {};
     clock_gettime(CLOCK_MONOTONIC, &xBefore);

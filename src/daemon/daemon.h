@@ -17,7 +17,8 @@
 // A daemon on its way out is still there: the kernel lets go of its
 // program before its sockets. The wait for its exit sleeps on a pidfd from
 // Linux 5.3 on (headers and kernel); before that, and for the new pid file
-// on every kernel, the waits look every quarter millisecond.
+// on every kernel, the waits look every quarter millisecond for 4 ms, then
+// every millisecond.
 #ifndef TERVANE_DAEMON_H
 #define TERVANE_DAEMON_H
 

@@ -18,7 +18,8 @@ namespace tervane {
 // sleeps on xWatch between checks, in the watch's steps.
 template <typename Fn>
 bool wait_until(Fn fnDone, int64_t nLimitMs, sys::Watch& xWatch) {
-  const int64_t nEnd = sys::monotonic_ms() + nLimitMs;
+  const int64_t nStart = sys::monotonic_ms();
+  const int64_t nEnd = nStart + nLimitMs;
   constexpr int64_t kNsPerMs = 1000000;
   for (;;) {
     if (fnDone()) {
@@ -29,8 +30,8 @@ bool wait_until(Fn fnDone, int64_t nLimitMs, sys::Watch& xWatch) {
       return false;
     }
     // A step may end at the bound's millisecond, never later.
-    (void)xWatch.pause(
-        static_cast<long>(std::min<int64_t>(xWatch.step_ns(), (nEnd - nNow) * kNsPerMs)));
+    (void)xWatch.pause(static_cast<long>(
+        std::min<int64_t>(xWatch.step_ns(nNow - nStart), (nEnd - nNow) * kNsPerMs)));
   }
 }
 

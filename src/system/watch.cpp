@@ -15,12 +15,15 @@ namespace tervane::sys {
 namespace {
 
 constexpr long kNsPerSecond = 1000000000;
-// With nothing to wake a wait, a quarter of a millisecond: a daemon
-// usually exits or writes its pid file within one or two, a look costs
-// some microseconds, and a longer step overshoots by as much (a restart
-// beside 1,000 idle processes cost 1.13 times its floor with 1 ms steps,
-// 0.98 to 1.00 with these).
-constexpr long kPlainStepNs = 250000;
+// With nothing to wake a wait: a quarter of a millisecond for its first
+// few, since a daemon usually exits or writes its pid file within one or
+// two and a longer step overshoots by as much (a restart beside 1,000 idle
+// processes cost 1.13 times its floor with 1 ms steps, 0.98 to 1.00 with
+// these); then a millisecond, so that a slow daemon costs a slow gateway
+// CPU a look a millisecond, not four.
+constexpr long kFirstStepsNs = 250000;
+constexpr int64_t kFirstStepsForMs = 4;
+constexpr long kLaterStepsNs = 1000000;
 
 }  // namespace
 
@@ -59,6 +62,11 @@ bool Watch::pause(long nNs) {
   return true;
 }
 
-long Watch::step_ns() const { return armed() ? kNsPerSecond - 1 : kPlainStepNs; }
+long Watch::step_ns(int64_t nWaitedMs) const {
+  if (armed()) {
+    return kNsPerSecond - 1;
+  }
+  return nWaitedMs < kFirstStepsForMs ? kFirstStepsNs : kLaterStepsNs;
+}
 
 }  // namespace tervane::sys

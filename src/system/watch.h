@@ -31,9 +31,10 @@ class Watch {
   bool pause(long nNs);
   // Closes the watch, for a wait whose looks ran out of descriptors.
   void drop();
-  // How long a wait sleeps in one step: on an exit, which alone can end a
-  // wait on it, until the wait's bound; on nothing, a short step.
-  [[nodiscard]] long step_ns() const;
+  // How long a wait that has waited nWaitedMs sleeps in its next step: on
+  // an exit, which alone can end a wait on it, until the wait's bound; on
+  // nothing, short steps, at first shorter still.
+  [[nodiscard]] long step_ns(int64_t nWaitedMs) const;
 
  private:
   explicit Watch(int nFd) : nFd_(nFd) {}
