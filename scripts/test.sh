@@ -23,7 +23,7 @@ cd "$(dirname "$0")/.."
 tervane_need "${TERVANE_BASE_PACKAGES[@]}" "${TERVANE_CROSS_PACKAGES[@]}" \
   clang-format-14 clang-tidy-14 valgrind clang-14 libclang-rt-14-dev pkgconf \
   g++-11 g++-12 clang-13 clang-15 clang-16 python3 reuse abigail-tools musl-tools musl-dev \
-  git make rsync
+  musl-dev:mipsel git make rsync
 
 logs=build/test-logs
 rm -rf "$logs"

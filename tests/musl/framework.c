@@ -1,10 +1,12 @@
 /* SPDX-License-Identifier: Apache-2.0 */
 /* SPDX-FileCopyrightText: 2026 The libtervane developers */
 /* The framework on a musl gateway, as small as it can be: loads the library
- * built against musl, sends init and then a modify that switches IGMP
- * snooping on, and checks what a gateway would: the daemon's file, both
- * bridge switches, and the new daemon under SCHED_RR priority 1. It touches
- * the fixed paths, so it runs only inside the sandbox (tervane-host's sh). */
+ * built against musl and sends a request of each operation: init, a modify
+ * that switches snooping on, get, a modify that switches it off, a request
+ * of no known operation, and uninitialise. It checks what a gateway would:
+ * each status, the daemon's file, both bridge switches, the new daemon under
+ * SCHED_RR priority 1, and no daemon once snooping is off. It touches the
+ * fixed paths, so it runs only inside the sandbox (tervane-host's sh). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <sched.h>
@@ -56,6 +58,46 @@ static void check(int bOk, const char* pcWhat) {
   fails += bOk ? 0 : 1;
 }
 
+/* Whether process nPid has ended: no such process, or a zombie. */
+static int ended(long nPid) {
+  char sPath[64];
+  snprintf(sPath, sizeof(sPath), "/proc/%ld/stat", nPid);
+  char sStat[512] = {0};
+  FILE* pxStat = fopen(sPath, "r");
+  if (pxStat == NULL) {
+    return 1;
+  }
+  const size_t unLen = fread(sStat, 1, sizeof(sStat) - 1, pxStat);
+  fclose(pxStat);
+  sStat[unLen] = '\0';
+  const char* pcClose = strrchr(sStat, ')');
+  return pcClose != NULL && pcClose[1] == ' ' && pcClose[2] == 'Z';
+}
+
+/* A modify whose IGMP parameters object carries SnoopingStatus (18). */
+static int32_t modify_snooping(int32_t (*pfnHandler)(SlToCall*, SlRequest*), SlToCall* pxToCall,
+                               const char* pcValue) {
+  SlRequest xModify;
+  memset(&xModify, 0, sizeof(xModify));
+  xModify.unOps = SL_OP_MODIFY;
+  xModify.pxObjList = new_list();
+  help_addParamList(help_addObjList(xModify.pxObjList, kIgmp, 0, 0, HELP_OBJ_LIST_ARG, 0),
+                    "SnoopingStatus", 18, pcValue, 0);
+  pfnHandler(pxToCall, &xModify);
+  help_delObj(xModify.pxObjList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
+  return xModify.nStatus;
+}
+
+/* A request of these operation bits and nothing else: its status. */
+static int32_t send_ops(int32_t (*pfnHandler)(SlToCall*, SlRequest*), SlToCall* pxToCall,
+                        uint32_t unOps) {
+  SlRequest xReq;
+  memset(&xReq, 0, sizeof(xReq));
+  xReq.unOps = unOps;
+  pfnHandler(pxToCall, &xReq);
+  return xReq.nStatus;
+}
+
 static int file_holds(const char* pcPath, const char* pcText) {
   char sBuf[4096] = {0};
   FILE* pxFile = fopen(pcPath, "r");
@@ -83,21 +125,8 @@ int main(int argc, char** argv) {
   }
   SlToCall xToCall = {{NULL, NULL, NULL, NULL}, log_setting, db_get};
 
-  SlRequest xInit;
-  memset(&xInit, 0, sizeof(xInit));
-  xInit.unOps = SL_OP_INIT;
-  pfnHandler(&xToCall, &xInit);
-  check(xInit.nStatus == 0, "init answers 0");
-
-  SlRequest xModify;
-  memset(&xModify, 0, sizeof(xModify));
-  xModify.unOps = SL_OP_MODIFY;
-  xModify.pxObjList = new_list();
-  help_addParamList(help_addObjList(xModify.pxObjList, kIgmp, 0, 0, HELP_OBJ_LIST_ARG, 0),
-                    "SnoopingStatus", 18, "1", 0);
-  pfnHandler(&xToCall, &xModify);
-  help_delObj(xModify.pxObjList, HELP_OBJ_LIST_ARG, HELP_DEL_ALL);
-  check(xModify.nStatus == 0, "snooping on answers 0");
+  check(send_ops(pfnHandler, &xToCall, SL_OP_INIT) == 0, "init answers 0");
+  check(modify_snooping(pfnHandler, &xToCall, "1") == 0, "snooping on answers 0");
   check(file_holds("/tmp/mcast.conf", "mcast_igmp_snooping_status=\"1\""),
         "the file switches IGMP snooping on");
   check(file_holds("/tmp/mcast.conf", "mcast_mld_snooping_status=\"1\""),
@@ -122,6 +151,17 @@ int main(int argc, char** argv) {
          xParam.sched_priority);
   check(nPid > 0 && (nPolicy & 0xff) == SCHED_RR && nGot == 0 && xParam.sched_priority == 1,
         "the daemon runs under SCHED_RR priority 1");
+
+  check(send_ops(pfnHandler, &xToCall, SL_OP_GET) == 0, "get answers 0");
+  check(modify_snooping(pfnHandler, &xToCall, "0") == 0, "snooping off answers 0");
+  check(file_holds("/tmp/mcast.conf", "mcast_igmp_snooping_status=\"0\""),
+        "the file switches IGMP snooping off");
+  check(file_holds("/proc/sys/net/bridge/bridge-igmp-snooping", "0"), "the IGMP switch is 0");
+  check(file_holds("/proc/sys/net/bridge/bridge-mld-snooping", "0"), "the MLD switch is 0");
+  check(nPid > 0 && ended(nPid), "the daemon has ended");
+  check(send_ops(pfnHandler, &xToCall, 32) == -10, "no known operation answers -10");
+  /* Process control's answer: no mcastd to signal (the stand-in's -1). */
+  check(send_ops(pfnHandler, &xToCall, SL_OP_UNINIT) == -1, "uninit with no daemon answers -1");
   dlclose(pvLib);
   return fails == 0 ? 0 : 1;
 }
