@@ -91,7 +91,10 @@ std::string object_read() {
   return std::string("pfnDbGet L1 flags=0x4000000 \"") + kTop + "\" 4 0";
 }
 
-// sl_mcastSetParamToConf: the file, then the two switches as stored.
+// sl_mcastSetParamToConf: the file, then the two switches as stored. The
+// file is replaced whole (a new file renamed over the old), where the
+// interface opens and truncates it: a listed change, which the "file
+// replace" line shows. It is the library's own step, no platform call.
 Seq write_conf(const char* pcIgmp = "0", const char* pcMld = "0") {
   const char* pcName = "sl_mcastSetParamToConf";
   return {debug(pcName, "MCAST >> Entered \n"), "file replace /tmp/mcast.conf: done",
@@ -1121,10 +1124,12 @@ TEST_P(ConversationTest, IsAsTheInterfaceGivesIt) {
     const std::string sWant = i < xRow.asCalls.size() ? xRow.asCalls[i] : "(nothing more)";
     const std::string sGot = i < asSeen.size() ? asSeen[i] : "(nothing more)";
     if (sWant != sGot) {
-      ADD_FAILURE() << "call " << i + 1 << " differs" << (*xRow.pcDeviates != '\0' ? " (" : "")
-                    << xRow.pcDeviates << (*xRow.pcDeviates != '\0' ? ")" : "")
-                    << "\n  want: " << sWant << "\n  seen: " << sGot
-                    << "\nthe whole conversation:\n"
+      // The file's replace is the library's own change from the interface.
+      const char* pcDeviates =
+          sWant.starts_with("file replace ") ? "replaces the file whole" : xRow.pcDeviates;
+      ADD_FAILURE() << "call " << i + 1 << " differs" << (*pcDeviates != '\0' ? " (" : "")
+                    << pcDeviates << (*pcDeviates != '\0' ? ")" : "") << "\n  want: " << sWant
+                    << "\n  seen: " << sGot << "\nthe whole conversation:\n"
                     << sSeen;
       break;
     }
