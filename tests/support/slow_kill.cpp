@@ -9,7 +9,10 @@
 #include <time.h>
 
 #include <thread>
+#include <type_traits>
 #include <vector>
+
+#include "system/process.h"
 
 namespace {
 int g_nDelayMs = 0;
@@ -18,6 +21,11 @@ std::vector<std::thread>& late_kills() {
   return axThreads;
 }
 }  // namespace
+
+// The wrap below is by linker name, which holds no return type: a changed
+// signature would be wrapped with the wrong one. It fails here instead.
+static_assert(std::is_same_v<decltype(&tervane::sys::kill_now), void (*)(int32_t)>,
+              "kill_now changed: update its linker name here and in tests/CMakeLists.txt");
 
 extern "C" void __real__ZN7tervane3sys8kill_nowEi(int32_t nPid);
 extern "C" void __wrap__ZN7tervane3sys8kill_nowEi(int32_t nPid) {

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "journal.h"
 #include "system/files.h"
@@ -37,6 +38,17 @@ const char* replaced_name(tervane::sys::Replaced eHow) {
 }
 
 }  // namespace
+
+// The wraps below are by linker name, which holds no return type: a changed
+// signature would be wrapped with the wrong one. It fails here instead.
+static_assert(std::is_same_v<decltype(&tervane::sys::replace_file),
+                             tervane::sys::Replaced (*)(const char*, std::string_view)>,
+              "replace_file changed: update its linker name here and in tests/CMakeLists.txt");
+static_assert(
+    std::is_same_v<decltype(&tervane::sys::write_switch), bool (*)(const char*, std::string_view)>,
+    "write_switch changed: update its linker name here and in tests/CMakeLists.txt");
+static_assert(std::is_same_v<decltype(&tervane::sys::remove_path), bool (*)(const char*)>,
+              "remove_path changed: update its linker name here and in tests/CMakeLists.txt");
 
 extern "C" tervane::sys::Replaced
 __real__ZN7tervane3sys12replace_fileEPKcSt17basic_string_viewIcSt11char_traitsIcEE(

@@ -5,7 +5,10 @@
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 #include "support/test_clock.h"
 
+#include <type_traits>
 #include <vector>
+
+#include "system/clock.h"
 
 namespace {
 int64_t g_nAheadMs = 0;
@@ -14,6 +17,11 @@ int64_t g_nHeldMs = 0;
 int64_t g_nReads = 0;
 std::vector<int64_t> g_anScript;  // the next reads, last first
 }  // namespace
+
+// The wrap below is by linker name, which holds no return type: a changed
+// signature would be wrapped with the wrong one. It fails here instead.
+static_assert(std::is_same_v<decltype(&tervane::sys::monotonic_ms), int64_t (*)()>,
+              "monotonic_ms changed: update its linker name here and in tests/CMakeLists.txt");
 
 extern "C" int64_t __real__ZN7tervane3sys12monotonic_msEv();
 extern "C" int64_t __wrap__ZN7tervane3sys12monotonic_msEv() {
