@@ -160,6 +160,13 @@ int main(int argc, char** argv) {
   check(file_holds("/proc/sys/net/bridge/bridge-mld-snooping", "0"), "the MLD switch is 0");
   check(nPid > 0 && ended(nPid), "the daemon has ended");
   check(send_ops(pfnHandler, &xToCall, 32) == -10, "no known operation answers -10");
+  /* Process control signals a zombie too: the sandbox's init reaps the
+   * stopped daemon first (at most 2 s). */
+  char sProc[64];
+  snprintf(sProc, sizeof(sProc), "/proc/%ld", nPid);
+  for (int nTry = 0; nTry < 2000 && access(sProc, F_OK) == 0; ++nTry) {
+    usleep(1000);
+  }
   /* Process control's answer: no mcastd to signal (the stand-in's -1). */
   check(send_ops(pfnHandler, &xToCall, SL_OP_UNINIT) == -1, "uninit with no daemon answers -1");
   dlclose(pvLib);
