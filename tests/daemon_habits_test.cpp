@@ -96,8 +96,9 @@ TEST_F(DaemonHabitsTest, EveryHabitKeepsOneDaemonUnderItsClass) {
     std::function<void()> fnBefore;      // before the first start
     std::function<void()> fnAfterStart;  // after the first start
     bool bRoot;                          // needs another user to drop to
-    // It forks after naming itself: when the library's look comes between
-    // the two, the copy gets its class at the next reload.
+    // It forks or starts a thread after naming itself: when the library's
+    // look comes between the two, the copy or the thread gets its class at
+    // the next reload.
     bool bClassAtNextReload = false;
   };
   const char* pcReal = "/opt/zandor/usr/sbin/mcastd.bin";
@@ -112,7 +113,10 @@ TEST_F(DaemonHabitsTest, EveryHabitKeepsOneDaemonUnderItsClass) {
        true},
       {"a copy forked on SIGHUP", {{"refork-on-sighup", "1"}}, {}, {}, false},
       {"pid file, then a fork", {{"pid-then-fork", "1"}}, {}, {}, false, true},
-      {"the main thread ends, a worker serves", {{"leader-exits", "1"}}, {}, {}, false},
+      // Its worker comes right after its pid file, and may still be in the
+      // making when its leader gets the class: then it gets it at the next
+      // reload.
+      {"the main thread ends, a worker serves", {{"leader-exits", "1"}}, {}, {}, false, true},
       {"helpers forked after the start", {{"fork-on-sighup", "1"}}, {}, {}, false},
       {"the program replaced on disk while it runs",
        {},

@@ -36,6 +36,11 @@ namespace tervane {
 // requests do not wait on it again.
 inline constexpr int64_t kKillBoundMs = 2000;
 
+// The class goes to every thread of the daemon, twice over when the first
+// pass changed one. A thread the daemon is creating at that very moment (a
+// worker started right after its pid file) may still keep the old class:
+// the next reload gives it.
+//
 // SIGINT to every mcastd; waits (at most 1 s) for the running one to exit,
 // ends it with SIGKILL when it does not and waits until it is gone (at
 // most kKillBoundMs); then, only when it is gone and pxCfg wants a daemon,

@@ -3,6 +3,7 @@
 // The fixture of the white-box tests: a fresh sandbox, default log settings
 // and database, and a check that no object list leaked.
 #include <dirent.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -53,7 +54,13 @@ int own_threads() {
 }  // namespace
 
 std::string threads_left(int nAtStart) {
-  const int nNow = own_threads();
+  // A thread just joined may still be listed on its way out (an emulator's
+  // own thread for it a while longer): a thread left running stays.
+  int nNow = own_threads();
+  for (int nTry = 0; nTry < 1000 && nNow != nAtStart; ++nTry) {
+    usleep(1000);
+    nNow = own_threads();
+  }
   return nNow == nAtStart ? ""
                           : std::to_string(nNow) + " threads run, " + std::to_string(nAtStart) +
                                 " ran when the test began";

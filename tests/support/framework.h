@@ -63,8 +63,9 @@ class SandboxTest : public testing::Test {
   bool bCheckLeaks_ = true;
 };
 
-// This process's threads now; "" when as many run as nAtStart, else what
-// differs: a test leaves no thread, timer or scheduled start behind.
+// This process's threads now; "" when as many run as nAtStart (within a
+// second, for one on its way out), else what differs: a test leaves no
+// thread, timer or scheduled start behind.
 int threads_now();
 std::string threads_left(int nAtStart);
 
