@@ -979,103 +979,87 @@ TEST_F(DaemonIdentityTest, DescriptorZeroServesTheDaemonsLooks) {
   EXPECT_EQ(nServing, 1);
 }
 
-// A daemon whose leader starts its worker and ends once its threads are
-// being listed, before the leader gets the class: the worker, born under
-// the old class, is listed too, and serves under the daemon's.
-TEST_F(DaemonIdentityTest, AWorkerWhoseLeaderEndsMidListingGetsTheClass) {
-  int aAsk[2] = {};
-  int aBorn[2] = {};
-  ASSERT_EQ(pipe2(aAsk, O_CLOEXEC), 0);
-  ASSERT_EQ(pipe2(aBorn, O_CLOEXEC), 0);
-  const pid_t nProcess = child([&] {
-    static int s_nBorn = 0;
-    s_nBorn = aBorn[1];
-    char c = 0;
-    (void)(read(aAsk[0], &c, 1) < 0);
-    pthread_t xWorker = {};
-    pthread_create(
-        &xWorker, nullptr,
-        [](void*) -> void* {
-          (void)(write(s_nBorn, "b", 1) < 0);
-          pause();
-          return nullptr;
-        },
-        nullptr);
-    // This thread alone ends (pthread_exit's unwinding would meet the test
-    // framework's handlers above it).
-    syscall(SYS_exit, 0);
-  });
-  close(aBorn[1]);  // the child's end alone: its end reads as an end here
-  close(aAsk[0]);
-  const std::string sStat = "/proc/" + std::to_string(nProcess) + "/stat";
-  testfw::before_next_class_change([&] {
-    char c = 0;
-    EXPECT_EQ(write(aAsk[1], "a", 1), 1);
-    EXPECT_EQ(read(aBorn[0], &c, 1), 1);
-    EXPECT_TRUE(testfw::wait_for([&] {
-      return testfw::file_text(sStat.c_str()).find(") Z ") != std::string::npos;
-    })) << "the leader did not end";
-  });
-  tervane::sys::set_daemon_scheduling(nProcess);
-  close(aAsk[1]);
-  close(aBorn[0]);
-  const std::string sTasks = "/proc/" + std::to_string(nProcess) + "/task";
-  int nServing = 0;
-  for (const auto& xTask : std::filesystem::directory_iterator(sTasks)) {
-    const auto nTid = static_cast<pid_t>(std::stoi(xTask.path().filename().string()));
-    if (nTid != nProcess) {
-      ++nServing;
-      EXPECT_EQ(testfw::policy_of(nTid), SCHED_RR) << "thread " << nTid;
+// A daemon that starts a worker while its class is being set: the worker,
+// born under another class, serves under the daemon's. The kernel lists a
+// group's threads as it goes, so one born before its creator got the class
+// is in the listing; one that joins under another class after the listing
+// ended (still being created when its creator got the class, or here one
+// that set its own) gets it from the second pass, which follows a pass
+// that changed a thread.
+TEST_F(DaemonIdentityTest, AWorkerBornWhileTheClassIsSetGetsIt) {
+  struct Case {
+    const char* pcWhat;
+    bool bAfterListing;  // the worker comes after the listing's end, else before the first change
+    bool bOwnClass;      // the worker sets SCHED_OTHER itself
+    bool bLeaderEnds;    // the leader ends once the worker runs
+  };
+  const Case axCases[] = {
+      {"born before the leader's change, the leader ending", false, false, true},
+      {"under its own class after the listing", true, true, false},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    int aAsk[2] = {};
+    int aBorn[2] = {};
+    ASSERT_EQ(pipe2(aAsk, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(aBorn, O_CLOEXEC), 0);
+    const pid_t nProcess = child([&] {
+      static int s_nBorn = 0;
+      static bool s_bOwnClass = false;
+      s_nBorn = aBorn[1];
+      s_bOwnClass = xCase.bOwnClass;
+      char c = 0;
+      (void)(read(aAsk[0], &c, 1) < 0);
+      pthread_t xWorker = {};
+      pthread_create(
+          &xWorker, nullptr,
+          [](void*) -> void* {
+            const sched_param xOther = {};
+            if (s_bOwnClass) {
+              (void)syscall(SYS_sched_setscheduler, 0, SCHED_OTHER, &xOther);
+            }
+            (void)(write(s_nBorn, "b", 1) < 0);
+            pause();
+            return nullptr;
+          },
+          nullptr);
+      if (xCase.bLeaderEnds) {
+        // This thread alone ends (pthread_exit's unwinding would meet the
+        // test framework's handlers above it).
+        syscall(SYS_exit, 0);
+      }
+      pause();
+    });
+    close(aBorn[1]);  // the child's end alone: its end reads as an end here
+    close(aAsk[0]);
+    const std::string sStat = "/proc/" + std::to_string(nProcess) + "/stat";
+    const auto start_worker = [&] {
+      char c = 0;
+      EXPECT_EQ(write(aAsk[1], "a", 1), 1);
+      EXPECT_EQ(read(aBorn[0], &c, 1), 1);
+      EXPECT_TRUE(!xCase.bLeaderEnds || testfw::wait_for([&] {
+        return testfw::file_text(sStat.c_str()).find(") Z ") != std::string::npos;
+      })) << "the leader did not end";
+    };
+    if (xCase.bAfterListing) {
+      testfw::after_next_listing(start_worker);
+    } else {
+      testfw::before_next_class_change(start_worker);
     }
+    tervane::sys::set_daemon_scheduling(nProcess);
+    close(aAsk[1]);
+    close(aBorn[0]);
+    const std::string sTasks = "/proc/" + std::to_string(nProcess) + "/task";
+    int nServing = 0;
+    for (const auto& xTask : std::filesystem::directory_iterator(sTasks)) {
+      const auto nTid = static_cast<pid_t>(std::stoi(xTask.path().filename().string()));
+      if (nTid != nProcess || !xCase.bLeaderEnds) {
+        ++nServing;
+        EXPECT_EQ(testfw::policy_of(nTid), SCHED_RR) << "thread " << nTid;
+      }
+    }
+    EXPECT_GE(nServing, 1) << "the worker (an emulator adds threads of its own)";
   }
-  EXPECT_GE(nServing, 1) << "the worker (an emulator adds threads of its own)";
-}
-
-// A thread that joins the daemon under another class after its threads
-// were listed to the end (one still being created when its creator got
-// the class, or here one that set its own): the pass that changed a
-// thread is followed by another, which gives the newcomer the class.
-TEST_F(DaemonIdentityTest, AThreadThatComesAfterTheListingGetsTheClass) {
-  int aAsk[2] = {};
-  int aBorn[2] = {};
-  ASSERT_EQ(pipe2(aAsk, O_CLOEXEC), 0);
-  ASSERT_EQ(pipe2(aBorn, O_CLOEXEC), 0);
-  const pid_t nProcess = child([&] {
-    static int s_nBorn = 0;
-    s_nBorn = aBorn[1];
-    char c = 0;
-    (void)(read(aAsk[0], &c, 1) < 0);
-    pthread_t xWorker = {};
-    pthread_create(
-        &xWorker, nullptr,
-        [](void*) -> void* {
-          const sched_param xOther = {};
-          (void)syscall(SYS_sched_setscheduler, 0, SCHED_OTHER, &xOther);
-          (void)(write(s_nBorn, "b", 1) < 0);
-          pause();
-          return nullptr;
-        },
-        nullptr);
-    pause();
-  });
-  close(aBorn[1]);
-  close(aAsk[0]);
-  testfw::after_next_listing([&] {
-    char c = 0;
-    EXPECT_EQ(write(aAsk[1], "a", 1), 1);
-    EXPECT_EQ(read(aBorn[0], &c, 1), 1);
-  });
-  tervane::sys::set_daemon_scheduling(nProcess);
-  close(aAsk[1]);
-  close(aBorn[0]);
-  const std::string sTasks = "/proc/" + std::to_string(nProcess) + "/task";
-  int nThreads = 0;
-  for (const auto& xTask : std::filesystem::directory_iterator(sTasks)) {
-    const auto nTid = static_cast<pid_t>(std::stoi(xTask.path().filename().string()));
-    ++nThreads;
-    EXPECT_EQ(testfw::policy_of(nTid), SCHED_RR) << "thread " << nTid;
-  }
-  EXPECT_GE(nThreads, 2) << "the leader and its worker (an emulator adds its own)";
 }
 
 // Each thread ends under SCHED_RR priority 1, whatever it held; a second

@@ -58,18 +58,27 @@ static void check(int bOk, const char* pcWhat) {
   fails += bOk ? 0 : 1;
 }
 
+/* The text of a small file into pcBuf, NUL-terminated; 0 when it cannot be
+ * opened. */
+static int read_text(const char* pcPath, char* pcBuf, size_t unSize) {
+  FILE* pxFile = fopen(pcPath, "r");
+  if (pxFile == NULL) {
+    return 0;
+  }
+  const size_t unLen = fread(pcBuf, 1, unSize - 1, pxFile);
+  fclose(pxFile);
+  pcBuf[unLen] = '\0';
+  return 1;
+}
+
 /* Whether process nPid has ended: no such process, or a zombie. */
 static int ended(long nPid) {
   char sPath[64];
   snprintf(sPath, sizeof(sPath), "/proc/%ld/stat", nPid);
-  char sStat[512] = {0};
-  FILE* pxStat = fopen(sPath, "r");
-  if (pxStat == NULL) {
+  char sStat[512];
+  if (!read_text(sPath, sStat, sizeof(sStat))) {
     return 1;
   }
-  const size_t unLen = fread(sStat, 1, sizeof(sStat) - 1, pxStat);
-  fclose(pxStat);
-  sStat[unLen] = '\0';
   const char* pcClose = strrchr(sStat, ')');
   return pcClose != NULL && pcClose[1] == ' ' && pcClose[2] == 'Z';
 }
@@ -99,15 +108,8 @@ static int32_t send_ops(int32_t (*pfnHandler)(SlToCall*, SlRequest*), SlToCall* 
 }
 
 static int file_holds(const char* pcPath, const char* pcText) {
-  char sBuf[4096] = {0};
-  FILE* pxFile = fopen(pcPath, "r");
-  if (pxFile == NULL) {
-    return 0;
-  }
-  const size_t unLen = fread(sBuf, 1, sizeof(sBuf) - 1, pxFile);
-  fclose(pxFile);
-  sBuf[unLen] = '\0';
-  return strstr(sBuf, pcText) != NULL;
+  char sBuf[4096];
+  return read_text(pcPath, sBuf, sizeof(sBuf)) && strstr(sBuf, pcText) != NULL;
 }
 
 int main(int argc, char** argv) {
@@ -135,14 +137,9 @@ int main(int argc, char** argv) {
   check(file_holds("/proc/sys/net/bridge/bridge-mld-snooping", "1"), "the MLD switch is 1");
 
   /* musl's sched_* wrappers answer ENOSYS: ask the kernel itself. */
-  char sPid[32] = {0};
-  FILE* pxPid = fopen("/var/run/mcastd.pid", "r");
-  const size_t unLen = pxPid != NULL ? fread(sPid, 1, sizeof(sPid) - 1, pxPid) : 0;
-  if (pxPid != NULL) {
-    fclose(pxPid);
-  }
-  sPid[unLen] = '\0';
-  const long nPid = strtol(sPid, NULL, 10);
+  char sPid[32];
+  const long nPid =
+      read_text("/var/run/mcastd.pid", sPid, sizeof(sPid)) ? strtol(sPid, NULL, 10) : 0;
   struct sched_param xParam;
   memset(&xParam, 0, sizeof(xParam));
   const long nPolicy = nPid > 0 ? syscall(SYS_sched_getscheduler, (pid_t)nPid) : -1;
