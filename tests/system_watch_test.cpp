@@ -24,12 +24,18 @@ constexpr long kLaterStepNs = 1000000;
 
 class SystemWatchTest : public testfw::SandboxTest {};
 
-TEST_F(SystemWatchTest, AnExitIsToldOnce) {
+// A child that waits to be killed.
+pid_t paused_child() {
   const pid_t nChild = fork();
   if (nChild == 0) {
     pause();
     _exit(0);
   }
+  return nChild;
+}
+
+TEST_F(SystemWatchTest, AnExitIsToldOnce) {
+  const pid_t nChild = paused_child();
   ASSERT_GT(nChild, 0);
   if (!testfw::pidfd_given()) {
     kill(nChild, SIGKILL);
@@ -47,11 +53,7 @@ TEST_F(SystemWatchTest, AnExitIsToldOnce) {
 }
 
 TEST_F(SystemWatchTest, WithoutAWatchAPauseIsASleep) {
-  const pid_t nChild = fork();
-  if (nChild == 0) {
-    pause();
-    _exit(0);
-  }
+  const pid_t nChild = paused_child();
   ASSERT_GT(nChild, 0);
   Watch xDropped = Watch::exit_of(nChild);
   xDropped.drop();
