@@ -5,11 +5,17 @@
 the documented conventions of the Yocto Project's LTS release (scarthgap):
 the recipe's variables over bitbake.conf's defaults, its anonymous Python
 functions (which may skip it), the fetch (refusing S = "${WORKDIR}/git", as
-later releases do), configure,
-compile and install tasks of the cmake class, the sysroot of the recipe's
-DEPENDS only, the package split by PACKAGES and FILES with the dev-so and
-installed-vs-shipped checks, and an image holding the main package and its
-run-time dependencies, where every library a file needs must be found.
+later releases do), configure, compile and install tasks of the cmake
+class, the sysroot of the recipe's DEPENDS only, the package split by
+PACKAGES and FILES with the dev-so and installed-vs-shipped checks, and an
+image holding the main package and its run-time dependencies, where every
+library a file needs must be found.
+
+Left out: later releases' UNPACKDIR (the source unpacks into WORKDIR, as
+scarthgap does), inline Python (${@...}), overrides other than :append,
+:prepend and :remove, task signatures and sstate, and every QA check but
+those named; anonymous functions see only d.getVar and
+bb.parse.SkipRecipe.
 
 Usage: yocto_build.py RECIPE TOPDIR [VAR=VALUE...]
 The assignments are what a layer's bbappend or local.conf sets. Recipes
