@@ -6,7 +6,7 @@
 # of each operation. Fails on an unexpected export or NEEDED entry, on heap
 # use by the library itself, on an operation outgrowing 16 KiB of stack, or
 # when the MIPS library's stripped size (the MinSizeRel build a firmware
-# ships) passes 36 KiB. "footprint.sh PRESET..." reports those presets alone.
+# ships, linked with relro) passes 40 KiB. "footprint.sh PRESET..." reports those presets alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -38,8 +38,8 @@ for preset in "${presets[@]}"; do
   echo "exports: $("${tools}nm" -D --defined-only --format=posix "$lib" | cut -d' ' -f1 | tr '\n' ' ')"
   cmake -DLIBRARY="$lib" -DREADELF="${tools}readelf" -DNM="${tools}nm" \
     -P cmake/check_library_face.cmake >/dev/null || status=1
-  if [ "$preset" = mips ] && [ "$size" -gt 36864 ]; then
-    echo "FAIL: the MIPS library's stripped size passes 36 KiB"
+  if [ "$preset" = mips ] && [ "$size" -gt 40960 ]; then
+    echo "FAIL: the MIPS library's stripped size passes 40 KiB"
     status=1
   fi
   "${run[@]}" "build/$preset/tests/tervane-footprint" || status=1

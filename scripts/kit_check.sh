@@ -159,8 +159,8 @@ break_debug_map_by_flags() {
   bash scripts/recipes.sh openwrt
 }
 break_grown_library() {
-  # A settings table whose keys take a hundred bytes more each.
-  edit src/config/settings.h 'using Key = InlineText<41>;' 'using Key = InlineText<141>;'
+  # A settings table whose keys take two hundred bytes more each.
+  edit src/config/settings.h 'using Key = InlineText<41>;' 'using Key = InlineText<241>;'
   bash scripts/footprint.sh mips
 }
 break_kit_step() {
@@ -176,7 +176,7 @@ exit 3
 
 # The longest first, so that it does not run alone at the end.
 cases=(
-  "grown_library|FAIL: the MIPS library's stripped size passes 36 KiB"
+  "grown_library|FAIL: the MIPS library's stripped size passes 40 KiB"
   "build_error|broken on purpose"
   "removed_export|Removed function"
   "changed_type|size of symbol changed"
