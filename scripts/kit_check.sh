@@ -66,6 +66,23 @@ break_enum_value() {
   edit include/tervane/records.h 'SL_OP_GET = 1,' 'SL_OP_GET = 32,'
   layout_check debug
 }
+break_constant_alone() {
+  # A named constant of an installed header: abidiff cannot see it.
+  edit include/tervane/records.h 'SL_OP_NOTIFY = 16 }' 'SL_OP_NOTIFY = 32 }'
+  edit include/tervane/objlist.h 'TERVANE_OBJ_FLAG_READ_SELF 0x04000000u' 'TERVANE_OBJ_FLAG_READ_SELF 0x08000000u'
+  bash scripts/abi.sh check mips
+}
+break_released_node() {
+  # A new export in the node already released, instead of one of its own.
+  edit src/tervane.map '    sl_mcastSetParamToConf;' '    sl_mcastSetParamToConf;
+    sl_mcastKitAdded;'
+  edit cmake/check_library_face.cmake ' sl_mcast_handler' ' sl_mcastKitAdded sl_mcast_handler'
+  cat >>src/boundary/handler.cpp <<'EOF'
+extern "C" __attribute__((visibility("default"))) int32_t sl_mcastKitAdded(void) noexcept;
+extern "C" int32_t sl_mcastKitAdded(void) noexcept { return 1; }
+EOF
+  bash scripts/abi.sh check x86_64
+}
 break_grown_record_64() {
   edit include/tervane/records.h '  int32_t nStatus;' '  int32_t nStatus;
   int64_t nGrown;'
@@ -181,6 +198,8 @@ cases=(
   "removed_export|Removed function"
   "changed_type|size of symbol changed"
   "enum_value|the ABI differs from"
+  "constant_alone|the ABI differs from"
+  "released_node|abi: sl_mcastKitAdded is added to the released node TERVANE_1.0"
   "grown_record_64|the ABI differs from"
   "grown_record_32|the ABI differs from"
   "added_export|"
