@@ -136,10 +136,25 @@ EOF
 }
 
 break_recipe_no_install() {
-  edit packaging/openwrt/Makefile 'PKG_INSTALL:=1
-' ''
+  # No staging: cmake.mk installs for the package, but stages only with
+  # CMAKE_INSTALL or a Build/InstallDev of the recipe's own.
   edit packaging/openwrt/Makefile 'CMAKE_INSTALL:=1
 ' ''
+  edit packaging/openwrt/Makefile 'define Build/InstallDev
+	$(call Build/InstallDev/cmake,$(1))
+endef
+' ''
+  bash scripts/recipes.sh openwrt
+}
+break_recipe_debug_o2() {
+  # CONFIG_DEBUG's RelWithDebInfo left with its own flags.
+  edit packaging/openwrt/Makefile 'CMAKE_OPTIONS += -DCMAKE_C_FLAGS_RELWITHDEBINFO="-DNDEBUG" \
+                 -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-DNDEBUG"' ''
+  bash scripts/recipes.sh openwrt
+}
+break_recipe_no_rebuild() {
+  # The sources not in the prepare stamp's hash.
+  edit packaging/openwrt/Makefile 'PKG_FILE_DEPENDS :=' 'UNUSED_FILE_DEPENDS :='
   bash scripts/recipes.sh openwrt
 }
 break_recipe_no_platform() {
@@ -207,7 +222,9 @@ cases=(
   "missing_spdx|your project is not compliant"
   "c_reference|tervane_kit_reference has C linkage and takes a reference"
   "stray_export|exports differ"
-  "recipe_no_install|openwrt: package/libtervane/compile failed"
+  "recipe_no_install|openwrt: the staging lacks /usr/include/tervane/mcast_config.h"
+  "recipe_debug_o2|openwrt: the library's code is built with -O2, not -Os"
+  "recipe_no_rebuild|openwrt: an edit of the sources did not build the package anew"
   "recipe_no_platform|TERVANE_PLATFORM_LIBS: cannot find help"
   "recipe_old_gcc|a GCC 10 toolchain is offered libtervane"
   "recipe_srcrev_unset|yocto: without SRCREV the recipe stops the parse"

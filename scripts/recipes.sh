@@ -6,7 +6,10 @@
 # builds it for MIPS against the stand-in platform, as an integrator would:
 #   openwrt   the package Makefile in an OpenWrt tree, CONFIG_DEBUG on, from
 #             two trees in two folders: the packaged libraries must be byte
-#             for byte the same and name no build folder;
+#             for byte the same, name no build folder and hold -Os code; a
+#             second compile builds nothing, and one after an edit of the
+#             sources builds anew (TERVANE_OPENWRT_CMAKE_MK: a real tree's
+#             include/cmake.mk in place of the stand-in's);
 #   buildroot the .mk, Config.in and .hash in a Buildroot tree with per-package
 #             folders; Config.in must offer the package with a GCC 12
 #             toolchain and hide it, with its comment, from a GCC 10 one;
@@ -59,6 +62,8 @@ openwrt() {
     mkdir -p "$topdir/include" "$topdir/package/libtervane"
     cp tests/recipes/openwrt/rules.mk "$topdir/"
     cp tests/recipes/openwrt/include/*.mk "$topdir/include/"
+    # An OpenWrt tree's own cmake.mk in place of the stand-in's, when given.
+    [ -z "${TERVANE_OPENWRT_CMAKE_MK:-}" ] || cp "$TERVANE_OPENWRT_CMAKE_MK" "$topdir/include/"
     cp packaging/openwrt/Makefile "$topdir/package/libtervane/"
     local staging=$topdir/staging_dir/target-mips_24kc
     mkdir -p "$staging/usr/lib"
@@ -77,8 +82,28 @@ openwrt() {
       grep -q '\.debug_info' || fail "openwrt: CONFIG_DEBUG's -g3 did not reach the library"
     ! grep -q "$base" "$build/ipkg-install/usr/lib/libtervane.so.1.0.0" ||
       fail "openwrt: the unstripped library names the build folder $base"
+    # What is shipped is the target's -Os, not RelWithDebInfo's -O2.
+    local optimisation
+    optimisation=$(ninja -C "$build/openwrt-build" -t commands src/libtervane.so |
+      awk '/-c [^ ]*\/src\/boundary\/get\.cpp/ && !seen { seen = 1; print }' |
+      grep -o -- ' -O[0-3sgz]*' | tail -n 1)
+    [ "$optimisation" = " -Os" ] ||
+      fail "openwrt: the library's code is built with${optimisation:- no -O}, not -Os"
     libs+=("$build/ipkg-mips/libtervane/usr/lib/libtervane.so.1.0.0")
   done
+  # A second compile builds nothing; an edit of the sources builds anew.
+  local topdir=$top/openwrt-a/openwrt build
+  build=$topdir/build_dir/target-mips_24kc/libtervane-1.0.0
+  local built=$build/openwrt-build/src/libtervane.so.1.0.0 before
+  before=$(stat -c %Y.%y "$built")
+  make -C "$topdir/package/libtervane" TOPDIR="$topdir" PKG_JOBS="-j$jobs" compile >>"$top/openwrt-a.log" 2>&1 ||
+    fail "openwrt: the second compile failed"
+  [ "$(stat -c %Y.%y "$built")" = "$before" ] || fail "openwrt: a second compile built the library again"
+  echo '/* edited */' >>"$top/openwrt-a/libtervane/src/boundary/get.cpp"
+  make -C "$topdir/package/libtervane" TOPDIR="$topdir" PKG_JOBS="-j$jobs" compile >>"$top/openwrt-a.log" 2>&1 ||
+    fail "openwrt: the compile after an edit failed"
+  grep -q 'edited' "$build/src/boundary/get.cpp" && [ "$(stat -c %Y.%y "$built")" != "$before" ] ||
+    fail "openwrt: an edit of the sources did not build the package anew"
   cmp "${libs[@]}" || fail "openwrt: the packages from two folders differ"
   echo "openwrt: package $(listing "$(dirname "${libs[0]}")/../..")from two folders byte for byte" \
     "the same ($(sha256sum "${libs[0]}" | cut -c1-16)); the staging has the headers"
