@@ -173,17 +173,36 @@ break_recipe_long_help() {
   bash scripts/recipes.sh buildroot
 }
 break_recipe_srcrev_unset() {
-  edit packaging/yocto/libtervane_1.0.0.bb 'raise bb.parse.SkipRecipe(' 'bb.note('
+  edit packaging/yocto/recipes-connectivity/libtervane/libtervane_1.0.0.bb 'raise bb.parse.SkipRecipe(' 'bb.note('
   bash scripts/recipes.sh yocto
 }
 break_recipe_git_s() {
-  edit packaging/yocto/libtervane_1.0.0.bb 'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"' \
+  edit packaging/yocto/recipes-connectivity/libtervane/libtervane_1.0.0.bb 'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"' \
     'SRC_URI = "${LIBTERVANE_GIT}"
 S = "${WORKDIR}/git"'
   bash scripts/recipes.sh yocto
 }
+break_recipe_layer_compat() {
+  # A layer that names only the older release line.
+  edit packaging/yocto/conf/layer.conf 'LAYERSERIES_COMPAT_tervane = "scarthgap wrynose"' \
+    'LAYERSERIES_COMPAT_tervane = "scarthgap"'
+  bash scripts/recipes.sh yocto
+}
+break_recipe_workdir_s() {
+  # S under WORKDIR, as recipes for scarthgap were written.
+  edit packaging/yocto/recipes-connectivity/libtervane/libtervane_1.0.0.bb 'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"' \
+    'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"
+S = "${WORKDIR}/${BP}"'
+  bash scripts/recipes.sh yocto
+}
+break_recipe_no_destsuffix() {
+  # The fetcher's default folder: git/ up to scarthgap, ${BP} since.
+  edit packaging/yocto/recipes-connectivity/libtervane/libtervane_1.0.0.bb 'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"' \
+    'SRC_URI = "${LIBTERVANE_GIT}"'
+  bash scripts/recipes.sh yocto
+}
 break_recipe_no_rdepends() {
-  edit packaging/yocto/libtervane_1.0.0.bb 'RDEPENDS:${PN} += "gateway-platform"' ''
+  edit packaging/yocto/recipes-connectivity/libtervane/libtervane_1.0.0.bb 'RDEPENDS:${PN} += "gateway-platform"' ''
   bash scripts/recipes.sh yocto
 }
 break_debug_map_by_flags() {
@@ -227,8 +246,11 @@ cases=(
   "recipe_no_rebuild|openwrt: an edit of the sources did not build the package anew"
   "recipe_no_platform|TERVANE_PLATFORM_LIBS: cannot find help"
   "recipe_old_gcc|a GCC 10 toolchain is offered libtervane"
-  "recipe_srcrev_unset|yocto: without SRCREV the recipe stops the parse"
+  "recipe_srcrev_unset|without SRCREV the recipe stops the parse"
   "recipe_git_s|should remove that assignment"
+  "recipe_layer_compat|yocto: Layer tervane is not compatible with the core layer which only supports these series: wrynose"
+  "recipe_workdir_s|yocto: S should be set relative to UNPACKDIR"
+  "recipe_no_destsuffix|does not exist after the fetch"
   "recipe_long_help|a help line of Config.in passes <tab><2 spaces><62 chars>"
   "recipe_no_rdepends|needs libhelp.so, which no package in the image has"
   "debug_map_by_flags|openwrt: the unstripped library names the build folder"

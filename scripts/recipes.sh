@@ -13,8 +13,9 @@
 #   buildroot the .mk, Config.in and .hash in a Buildroot tree with per-package
 #             folders; Config.in must offer the package with a GCC 12
 #             toolchain and hide it, with its comment, from a GCC 10 one;
-#   yocto     the .bb fetched from a Git mirror at a commit, packaged, and put
-#             in an image with what it depends on at run time.
+#   yocto     the layer's .bb on scarthgap and on wrynose, fetched from a Git
+#             mirror at a commit, packaged, and put in an image with what it
+#             depends on at run time.
 # Each must put the library and the headers into its staging and the
 # library into its package or target. Usage: scripts/recipes.sh [SYSTEM...]
 set -euo pipefail
@@ -159,34 +160,42 @@ buildroot() {
 }
 
 yocto() {
-  local base=$top/yocto
+  local top_yocto=$top/yocto
   # A Git mirror holding the tree as it stands, committed.
-  local mirror=$base/mirror
+  local mirror=$top_yocto/mirror
   tervane_copy_tree "$mirror"
   git -C "$mirror" init -q -b main
   git -C "$mirror" add -A
   git -C "$mirror" -c user.name=recipes -c user.email=recipes@invalid commit -q -m release
+  local release
+  for release in scarthgap wrynose; do
+    yocto_release "$release" "$top_yocto/$release" "$mirror"
+  done
+}
+
+yocto_release() {  # release, folder, mirror
+  local release=$1 base=$2 mirror=$3
   mkdir -p "$base/components/gateway-platform/usr/lib"
   cp "$top"/platform/*.so "$base/components/gateway-platform/usr/lib/"
-  python3 tests/recipes/yocto_build.py packaging/yocto/libtervane_1.0.0.bb "$base" \
-    "LIBTERVANE_GIT=git://$mirror;protocol=file;branch=main" \
+  local build=(python3 tests/recipes/yocto_build.py "$release" packaging/yocto libtervane)
+  "${build[@]}" "$base" "LIBTERVANE_GIT=git://$mirror;protocol=file;branch=main" \
     "SRCREV=$(git -C "$mirror" rev-parse HEAD)" >"$base.log" 2>&1 ||
-    { tail -n 20 "$base.log"; fail "yocto: the recipe did not build"; }
+    { tail -n 20 "$base.log"; fail "yocto: $release: the recipe did not build"; }
   # Without a commit the recipe steps aside, and the parse goes on.
-  python3 tests/recipes/yocto_build.py packaging/yocto/libtervane_1.0.0.bb "$base/unset" \
-    "LIBTERVANE_GIT=git://$mirror;protocol=file;branch=main" >"$base-unset.log" 2>&1 &&
+  "${build[@]}" "$base/unset" "LIBTERVANE_GIT=git://$mirror;protocol=file;branch=main" \
+    >"$base-unset.log" 2>&1 &&
     grep -q '^yocto: skipped libtervane: set SRCREV' "$base-unset.log" ||
-    { tail -n 5 "$base-unset.log"; fail "yocto: without SRCREV the recipe stops the parse"; }
+    { tail -n 5 "$base-unset.log"; fail "yocto: $release: without SRCREV the recipe stops the parse"; }
   package() {  # name: its files
     sed -n "s/^yocto: package $1: //p" "$base.log"
   }
   local lib=/usr/lib/libtervane.so
   [ "$(package libtervane)" = "$lib $lib.1 $lib.1.0.0" ] ||
-    fail "yocto: the main package holds: $(package libtervane)"
+    fail "yocto: $release: the main package holds: $(package libtervane)"
   package libtervane-dev | grep -q '/usr/include/tervane/tervane.h' ||
-    fail "yocto: the -dev package holds: $(package libtervane-dev)"
+    fail "yocto: $release: the -dev package holds: $(package libtervane-dev)"
   [ "$(package libtervane-doc)" = "/usr/share/doc/libtervane/LICENSE" ] ||
-    fail "yocto: the -doc package holds: $(package libtervane-doc)"
+    fail "yocto: $release: the -doc package holds: $(package libtervane-doc)"
   # As the cmake class and bitbake.conf map them, the source and build
   # folders become /usr/src/debug/PN/PV, where the -dbg and -src packages
   # look.
@@ -195,9 +204,9 @@ yocto() {
   dbgsrc=/usr/src/debug/libtervane/1.0.0
   dwarf=$(mips-linux-gnu-readelf --debug-dump=info "$workdir/image$lib.1.0.0" 2>/dev/null |
     grep -E 'DW_AT_(comp_dir|name)')
-  grep -q "comp_dir.*$dbgsrc" <<<"$dwarf" || fail "yocto: the DWARF does not name $dbgsrc"
-  ! grep -q "$base" <<<"$dwarf" || fail "yocto: the DWARF names the work folder"
-  echo "yocto: package libtervane holds $(package libtervane); the DWARF names $dbgsrc"
+  grep -q "comp_dir.*$dbgsrc" <<<"$dwarf" || fail "yocto: $release: the DWARF does not name $dbgsrc"
+  ! grep -q "$base" <<<"$dwarf" || fail "yocto: $release: the DWARF names the work folder"
+  echo "yocto: $release: package libtervane holds $(package libtervane); the DWARF names $dbgsrc"
 }
 
 systems=("$@")

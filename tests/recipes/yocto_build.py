@@ -1,26 +1,32 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: Apache-2.0
 # SPDX-FileCopyrightText: 2026 The libtervane developers
-"""A stand-in for bitbake building one cmake recipe for a MIPS target, from
-the documented conventions of the Yocto Project's LTS release (scarthgap):
-the recipe's variables over bitbake.conf's defaults, its anonymous Python
-functions (which may skip it), the fetch (refusing S = "${WORKDIR}/git", as
-later releases do), configure, compile and install tasks of the cmake
-class, the sysroot of the recipe's DEPENDS only, the package split by
-PACKAGES and FILES with the dev-so and installed-vs-shipped checks, and an
-image holding the main package and its run-time dependencies, where every
-library a file needs must be found.
+"""A stand-in for bitbake building one cmake recipe of a layer for a MIPS
+target, written from oe-core's bitbake.conf, cmake.bbclass and
+insane.bbclass and bitbake's fetch2/git.py and cookerdata.py, on two release
+lines: scarthgap (oe-core 5.0 LTS with bitbake 2.8) and wrynose (6.0 LTS with
+bitbake 2.18). It keeps what decides whether a recipe builds: the layer's
+LAYERSERIES_COMPAT against the release, the recipe's variables over
+bitbake.conf's defaults, its anonymous Python functions (which may skip it),
+the git fetch at SRCREV into the release's unpack folder (WORKDIR on
+scarthgap; UNPACKDIR, "${WORKDIR}/sources", on wrynose, whose unpack QA
+refuses S = "${WORKDIR}/git" and any S under WORKDIR), configure, compile
+and install as the cmake class runs them, the sysroot of the recipe's
+DEPENDS only, the package split by PACKAGES and FILES with the dev-so and
+installed-vs-shipped checks, and an image holding the main package and its
+run-time dependencies, where every library a file needs must be found.
 
-Left out: later releases' UNPACKDIR (the source unpacks into WORKDIR, as
-scarthgap does), inline Python (${@...}), overrides other than :append,
-:prepend and :remove, task signatures and sstate, and every QA check but
-those named; anonymous functions see only d.getVar and
-bb.parse.SkipRecipe.
+Left out: inline Python (${@...}), overrides other than :append, :prepend
+and :remove, task signatures and sstate, the toolchain's own recipes (the
+host's cross compiler stands in), -fcanon-prefix-map (GCC 13 on; the cross
+compiler here is GCC 12), and every QA check but those named; anonymous
+functions see only d.getVar and bb.parse.SkipRecipe.
 
-Usage: yocto_build.py RECIPE TOPDIR [VAR=VALUE...]
+Usage: yocto_build.py RELEASE LAYER PN TOPDIR [VAR=VALUE...]
 The assignments are what a layer's bbappend or local.conf sets. Recipes
 already built are folders TOPDIR/components/NAME holding their files."""
 import fnmatch
+import glob
 import os
 import re
 import shlex
@@ -49,19 +55,12 @@ libexecdir = "${prefix}/libexec"
 sysconfdir = "/etc"
 BP = "${PN}-${PV}"
 WORKDIR = "${TOPDIR}/tmp/work/mips32r2-poky-linux/${PN}/${PV}"
-S = "${WORKDIR}/${BP}"
 B = "${WORKDIR}/build"
 D = "${WORKDIR}/image"
 SRCREV = "INVALID"
 STAGING_DIR_HOST = "${WORKDIR}/recipe-sysroot"
 STAGING_DIR_NATIVE = "${WORKDIR}/recipe-sysroot-native"
 TARGET_DBGSRC_DIR = "/usr/src/debug/${PN}/${PV}"
-DEBUG_PREFIX_MAP = "-fmacro-prefix-map=${S}=${TARGET_DBGSRC_DIR} \
- -fdebug-prefix-map=${S}=${TARGET_DBGSRC_DIR} \
- -fmacro-prefix-map=${B}=${TARGET_DBGSRC_DIR} \
- -fdebug-prefix-map=${B}=${TARGET_DBGSRC_DIR} \
- -fdebug-prefix-map=${STAGING_DIR_HOST}= -fmacro-prefix-map=${STAGING_DIR_HOST}= \
- -fdebug-prefix-map=${STAGING_DIR_NATIVE}= -fmacro-prefix-map=${STAGING_DIR_NATIVE}="
 SECURITY_CFLAGS = "-fstack-protector-strong -O2 -D_FORTIFY_SOURCE=2 -Wformat -Wformat-security \
  -Werror=format-security"
 TARGET_CFLAGS = "-O2 -pipe -g -feliminate-unused-debug-types ${DEBUG_PREFIX_MAP} ${SECURITY_CFLAGS}"
@@ -84,6 +83,28 @@ RDEPENDS:${PN} = ""
 DEPENDS = ""
 EXTRA_OECMAKE = ""
 """
+
+# What differs between the release lines.
+RELEASES = {
+    "scarthgap": """
+S = "${WORKDIR}/${BP}"
+BB_GIT_DEFAULT_DESTSUFFIX = "git"
+DEBUG_PREFIX_MAP = "-fmacro-prefix-map=${S}=${TARGET_DBGSRC_DIR} \\
+ -fdebug-prefix-map=${S}=${TARGET_DBGSRC_DIR} \\
+ -fmacro-prefix-map=${B}=${TARGET_DBGSRC_DIR} \\
+ -fdebug-prefix-map=${B}=${TARGET_DBGSRC_DIR} \\
+ -fdebug-prefix-map=${STAGING_DIR_HOST}= -fmacro-prefix-map=${STAGING_DIR_HOST}= \\
+ -fdebug-prefix-map=${STAGING_DIR_NATIVE}= -fmacro-prefix-map=${STAGING_DIR_NATIVE}="
+""",
+    "wrynose": """
+UNPACKDIR = "${WORKDIR}/sources"
+S = "${UNPACKDIR}/${BP}"
+BB_GIT_DEFAULT_DESTSUFFIX = "${BP}"
+DEBUG_PREFIX_MAP = "-ffile-prefix-map=${S}=${TARGET_DBGSRC_DIR} \\
+ -ffile-prefix-map=${B}=${TARGET_DBGSRC_DIR} \\
+ -ffile-prefix-map=${STAGING_DIR_HOST}= -ffile-prefix-map=${STAGING_DIR_NATIVE}="
+""",
+}
 
 CLASSES = {
     # The cmake class: its tools come from the host here.
@@ -198,15 +219,22 @@ def do_fetch(r):
     if params.get("protocol") != "file":
         sys.exit("yocto: %s is not reachable from this machine" % uri[0])
     src = r.get("S")
-    if r.vars.get("S") == "${WORKDIR}/git":
-        # Releases since scarthgap stop at this (a fatal check of unpack).
-        sys.exit('yocto: Recipes that set S = "${WORKDIR}/git" should remove that assignment')
+    if "UNPACKDIR" in r.vars:
+        # The unpack's QA on the lines with UNPACKDIR: fatal, both.
+        if r.vars.get("S") in ("${WORKDIR}/git", "${UNPACKDIR}/git"):
+            sys.exit('yocto: Recipes that set S = "${WORKDIR}/git" or S = "${UNPACKDIR}/git" '
+                     'should remove that assignment')
+        if "${WORKDIR}" in r.vars.get("S"):
+            sys.exit("yocto: S should be set relative to UNPACKDIR")
     if not src.startswith(r.get("WORKDIR") + "/"):
         sys.exit("yocto: S (%s) is outside WORKDIR" % src)
     shutil.rmtree(r.get("WORKDIR"), ignore_errors=True)
     os.makedirs(r.get("WORKDIR"))
-    # The git fetcher unpacks into WORKDIR/git, or WORKDIR/DESTSUFFIX.
-    into = os.path.join(r.get("WORKDIR"), r.expand(params.get("destsuffix", "git")))
+    # The git fetcher unpacks into the unpack folder's DESTSUFFIX, or its
+    # release's default.
+    destsuffix = params.get("destsuffix", r.get("BB_GIT_DEFAULT_DESTSUFFIX"))
+    into = os.path.join(r.get("UNPACKDIR") if "UNPACKDIR" in r.vars else r.get("WORKDIR"),
+                        r.expand(destsuffix))
     run(["git", "clone", "-q", "--no-checkout", "/" + location.lstrip("/"), into])
     git = ["git", "-C", into]
     branch = params.get("branch", "master")
@@ -373,19 +401,43 @@ def image_check(r, packages, components):
                          (path, lib))
 
 
+def find_recipe(release, layer, pn):
+    """The layer's recipe PN, once the layer has said that it serves the
+    release."""
+    with open(os.path.join(layer, "conf", "layer.conf"), encoding="utf-8") as f:
+        conf = f.read()
+    compat = re.findall(r'^LAYERSERIES_COMPAT_(\S+) = "([^"]*)"', conf, re.M)
+    if not compat:
+        sys.exit("yocto: the layer does not say which releases it serves")
+    for name, series in compat:
+        if release not in series.split():
+            sys.exit("yocto: Layer %s is not compatible with the core layer which only supports "
+                     "these series: %s (layer is compatible with %s)" % (name, release, series))
+    found = []
+    for patterns in re.findall(r'^BBFILES \+= "([^"]*)"', conf, re.M):
+        for pattern in patterns.replace("${LAYERDIR}", layer).split():
+            found += [p for p in glob.glob(pattern) if os.path.basename(p).startswith(pn + "_")]
+    recipes = [p for p in found if p.endswith(".bb")]
+    if len(recipes) != 1:
+        sys.exit("yocto: Nothing PROVIDES '%s' (recipes found: %s)" % (pn, recipes))
+    return recipes[0]
+
+
 def main():
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 5 or sys.argv[1] not in RELEASES:
         sys.exit(__doc__)
-    recipe_path, topdir = sys.argv[1], os.path.abspath(sys.argv[2])
+    release, layer, pn = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+    topdir = os.path.abspath(sys.argv[4])
+    recipe_path = find_recipe(release, layer, pn)
     m = re.match(r"([a-z0-9+-]+)_([0-9][^_]*)\.bb$", os.path.basename(recipe_path))
     if not m:
         sys.exit("yocto: a recipe's file name is NAME_VERSION.bb")
     r = Recipe()
     r.vars.update(TOPDIR=topdir, PN=m.group(1), PV=m.group(2))
-    r.parse(DEFAULTS, "bitbake.conf")
+    r.parse(DEFAULTS + RELEASES[release], "bitbake.conf")
     with open(recipe_path, encoding="utf-8") as f:
         r.parse(f.read(), recipe_path)
-    for assignment in sys.argv[3:]:
+    for assignment in sys.argv[5:]:
         name, value = assignment.split("=", 1)
         r.assign(name, "=", value)
     try:
