@@ -18,7 +18,7 @@ mapfile -t files < <(git ls-files 'src/*.cpp' 'src/*.h' 'include/*.h' 'platform/
 # this script holds no second licence statement for REUSE to parse.
 reuse lint >build/reuse.log 2>&1 || { cat build/reuse.log; exit 1; }
 tag="SPDX-License-Identifier"
-unlicensed=$(git ls-files | grep -Ev '^(tests/fuzz/corpus/|abi/|LICENSES?|README.md$|CHANGELOG.md$|CMakePresets.json$|.gitignore$|.reuse/)' |
+unlicensed=$(git ls-files | grep -Ev '^(tests/fuzz/corpus/|abi/|LICENSES?|README.md$|CHANGELOG.md$|docs/[^/]*\.md$|CMakePresets.json$|.gitignore$|.reuse/)' |
   while read -r file; do
     # In the first lines: after Buildroot's five-line banner at the latest.
     head -n 7 "$file" | grep -q "$tag: Apache-2.0" || echo "$file"

@@ -5,7 +5,7 @@
 // library, what it logs and what it writes at its fixed paths, in order and
 // with every argument. Each row is written from the interface's description
 // of its request; where the library deliberately differs from it (the
-// README's list), the row says so in a word.
+// README's "What differs on purpose"), the row says so in a word.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>

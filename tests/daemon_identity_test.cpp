@@ -510,7 +510,7 @@ TEST_F(DaemonIdentityTest, TheSearchEndsAtItsBound) {
     int64_t nAfterMs;
     bool bWalks;
   };
-  // The README's 5 s, as shipped.
+  // The 5 s that docs/design.md states, as shipped.
   const Case axCases[] = {{0, true}, {4999, true}, {5000, false}, {5001, false}};
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.nAfterMs);

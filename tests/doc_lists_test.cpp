@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
-// The README's lists come from the tables the code uses: a knob added to
-// the table and not to the README, or the other way round, fails here.
+// The stand-ins page's lists come from the tables the code uses: a knob
+// added to the table and not to the page, or the other way round, fails
+// here.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,8 +16,8 @@ namespace {
 
 // The table rows between "<!-- NAME -->" and "<!-- end of NAME -->", the
 // header and its rule left out.
-std::vector<std::string> readme_rows(const std::string& sName) {
-  std::ifstream xIn(TERVANE_SOURCE_DIR "/README.md");
+std::vector<std::string> page_rows(const std::string& sName) {
+  std::ifstream xIn(TERVANE_SOURCE_DIR "/docs/stand-ins.md");
   std::vector<std::string> asRows;
   bool bInside = false;
   for (std::string sLine; std::getline(xIn, sLine);) {
@@ -34,7 +35,7 @@ std::vector<std::string> readme_rows(const std::string& sName) {
   return asRows;
 }
 
-// A README cell's text: "|" written as "\|".
+// A table cell's text: "|" written as "\|".
 std::string cell(const char* pcText) {
   std::string sOut;
   for (const char* pc = pcText; *pc != '\0'; ++pc) {
@@ -43,14 +44,14 @@ std::string cell(const char* pcText) {
   return sOut;
 }
 
-TEST(ReadmeLists, DaemonKnobsAreTheTable) {
+TEST(DocLists, DaemonKnobsAreTheTable) {
   std::vector<std::string> asWant;
   asWant.reserve(mcastd::kKnobs.size());
   for (const mcastd::Knob& xKnob : mcastd::kKnobs) {
     asWant.push_back("| `" + std::string(xKnob.pcWord) + "` | `" + xKnob.pcVariable + "` | " +
                      cell(xKnob.pcValues) + " | " + cell(xKnob.pcMeaning) + " |");
   }
-  EXPECT_EQ(readme_rows("daemon knobs"), asWant);
+  EXPECT_EQ(page_rows("daemon knobs"), asWant);
 }
 
 }  // namespace
