@@ -98,6 +98,25 @@ want+=" ./usr/lib/cmake/tervane/tervaneTargets-minsizerel.cmake"
 want+=" ./usr/lib/cmake/tervane/tervaneTargets.cmake"
 want+=" ./usr/lib/pkgconfig/tervane.pc ./usr/share/doc/libtervane/LICENSE "
 [ "$got" = "$want" ] || fail "the development component holds: $got"
+
+echo "== the README's first screen, as written"
+# Its commands run with only the placeholders filled in: the toolchain file
+# an SDK gives (programs found on the machine), the source tree as
+# libtervane, a scratch root folder. What lands must be what it says.
+readme_build=$(awk '/^\*\*Into a firmware\*\*/ { into = 1 } into && /^```sh$/ { block = 1; next }
+  block && /^```$/ { exit } block' README.md)
+grep -q -- '-DCMAKE_TOOLCHAIN_FILE=/path/to/' <<<"$readme_build" ||
+  fail "the README's first build does not name its toolchain file by an absolute path"
+sed 's/MODE_PROGRAM ONLY/MODE_PROGRAM NEVER/' "$top/toolchain.cmake" >"$top/sdk-toolchain.cmake"
+mkdir -p "$top/readme"
+ln -sfn "$PWD" "$top/readme/libtervane"
+(cd "$top/readme" && bash -e <<<"$(sed -e "s#/path/to/[a-z-]*toolchain.cmake#$top/sdk-toolchain.cmake#" \
+  -e "s#/path/to/rootfs#$top/readme/rootfs#" <<<"$readme_build")") >"$top/readme.log" 2>&1 ||
+  { tail -n 20 "$top/readme.log"; fail "the README's first build does not run as written"; }
+for file in $(cd "$top/readme/rootfs" && find . \( -type f -o -type l \) | sort); do
+  grep -A12 '^Or drop in a recipe' README.md | tr '\n' ' ' | grep -q "\`$(basename "$file")\`" ||
+    fail "the README's first screen does not list $(basename "$file"), which the runtime component installs"
+done
 DESTDIR="$staging" cmake --install "$top/lib" >/dev/null
 echo "library built and installed in $((SECONDS - start)) s"
 

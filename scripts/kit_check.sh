@@ -214,6 +214,24 @@ break_grown_library() {
   edit src/config/settings.h 'using Key = InlineText<41>;' 'using Key = InlineText<241>;'
   bash scripts/footprint.sh mips
 }
+break_page_size() {
+  # The linker's 64 KiB page on MIPS: relro pads the file to it.
+  edit CMakeLists.txt '  set(tervane_page_default 4096)' '  set(tervane_page_default "")'
+  bash scripts/footprint.sh mips
+}
+break_readme_relative_toolchain() {
+  # The first screen's toolchain file as a relative path, "not found".
+  edit README.md '-DCMAKE_TOOLCHAIN_FILE=/path/to/your-toolchain.cmake' \
+    '-DCMAKE_TOOLCHAIN_FILE=your-toolchain.cmake'
+  bash scripts/firmware.sh
+}
+break_readme_no_licence() {
+  # The first screen's list of what the runtime component installs, short of
+  # its licence.
+  edit README.md '`libtervane.so.1.0.0`, and
+its `LICENSE` (under `share/doc/libtervane`);' '`libtervane.so.1.0.0`;'
+  bash scripts/firmware.sh
+}
 break_kit_step() {
   edit scripts/footprint.sh 'set -euo pipefail
 ' 'set -euo pipefail
@@ -228,6 +246,9 @@ exit 3
 # The longest first, so that it does not run alone at the end.
 cases=(
   "grown_library|FAIL: the MIPS library's stripped size passes 40 KiB"
+  "page_size|FAIL: the MIPS library's stripped size passes 40 KiB"
+  "readme_relative_toolchain|the README's first build does not name its toolchain file by an absolute path"
+  "readme_no_licence|does not list LICENSE, which the runtime component installs"
   "build_error|broken on purpose"
   "removed_export|Removed function"
   "changed_type|size of symbol changed"

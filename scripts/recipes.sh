@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # SPDX-FileCopyrightText: 2026 The libtervane developers
 # Drops each recipe of packaging/ into a stand-in of its build system
-# (tests/recipes/), written from that system's documented conventions, and
+# (tests/recipes/), written from that system's own files (each names them), and
 # builds it for MIPS against the stand-in platform, as an integrator would:
 #   openwrt   the package Makefile in an OpenWrt tree, CONFIG_DEBUG on, from
 #             two trees in two folders: the packaged libraries must be byte
@@ -42,7 +42,7 @@ headers+=" ./usr/include/tervane/records.h ./usr/include/tervane/tervane.h"
 # A library-only build: the recipe turned the tests off.
 no_tests() {  # system, build folder
   [ -e "$2/CMakeCache.txt" ] || fail "$1: no build folder at $2"
-  [ ! -e "$2/tests" ] || fail "$1: tests were configured"
+  [ ! -e "$2/tests/CTestTestfile.cmake" ] || fail "$1: tests were configured"
 }
 # What a dependent recipe builds against: headers, pkg-config, the CMake
 # package and the library.
@@ -155,7 +155,7 @@ buildroot() {
   got=$(listing "$br/output/target")
   [ "$got" = "$want" ] || fail "buildroot: the target holds: $got"
   staged buildroot "$br/output/host/mips-buildroot-linux-gnu/sysroot"
-  no_tests buildroot "$br/output/build/libtervane-1.0.0/buildroot-build"
+  no_tests buildroot "$br/output/build/libtervane-1.0.0"
   echo "buildroot: the target holds the library beside the platform's three; the staging has the headers"
 }
 

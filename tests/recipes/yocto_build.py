@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: Apache-2.0
 # SPDX-FileCopyrightText: 2026 The libtervane developers
 """A stand-in for bitbake building one cmake recipe of a layer for a MIPS
-target, written from oe-core's bitbake.conf, cmake.bbclass and
-insane.bbclass and bitbake's fetch2/git.py and cookerdata.py, on two release
-lines: scarthgap (oe-core 5.0 LTS with bitbake 2.8) and wrynose (6.0 LTS with
-bitbake 2.18). It keeps what decides whether a recipe builds: the layer's
+target, written from oe-core's meta/conf/bitbake.conf,
+meta/classes-recipe/cmake.bbclass and meta/classes-global/insane.bbclass and
+bitbake's lib/bb/fetch2/git.py and lib/bb/cookerdata.py, on two release
+lines: scarthgap (openembedded-core 543550522f with bitbake 2.8, 0880963fe)
+and wrynose (openembedded-core ef022bf82d with bitbake 2.18, fae9db316). It keeps what decides whether a recipe builds: the layer's
 LAYERSERIES_COMPAT against the release, the recipe's variables over
 bitbake.conf's defaults, its anonymous Python functions (which may skip it),
 the git fetch at SRCREV into the release's unpack folder (WORKDIR on
