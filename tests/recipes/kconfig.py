@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: Apache-2.0
 # SPDX-FileCopyrightText: 2026 The libtervane developers
-"""A stand-in for kconfig reading one package's Config.in: given the
-symbols a toolchain sets, it writes the .config lines of every option
-whose "depends on" hold (bool options on, strings at their default) and
-the comments that show. Usage: kconfig.py CONFIG_IN [SYMBOL...]"""
+"""A stand-in for kconfig reading one package's Config.in, written from
+buildroot/buildroot's support/kconfig (e991fa07) and the kconfig language
+it reads: given the symbols a toolchain sets, it writes the .config lines
+of every option whose "depends on" hold (bool options on, strings at their
+default) and the comments that show. Left out: select, choice, range,
+menus, if blocks and sourced files, which a package's Config.in of this
+shape does not use. Usage: kconfig.py CONFIG_IN [SYMBOL...]"""
 import re
 import sys
 
