@@ -32,6 +32,7 @@
 #include "support/descriptors.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
+#include "support/look_swap.h"
 #include "support/slow_kill.h"
 #include "support/test_clock.h"
 #include "support/walk_count.h"
@@ -99,6 +100,40 @@ TEST_F(DaemonTest, StartsADaemonUnderRoundRobinForEachSwitch) {
     EXPECT_EQ(nPriority, 1);
     EXPECT_NE(daemon_journal().find(std::to_string(nPid) + " start conf=/tmp/mcast.conf"),
               std::string::npos);
+  }
+}
+
+// A request that starts no daemon looks at the pid file once, whatever it
+// finds there.
+TEST_F(DaemonTest, ARequestThatStartsNoDaemonLooksAtThePidFileOnce) {
+  const McastConfig xOff = {};
+  const McastConfig xOn = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+  struct Case {
+    const char* pcWhat;
+    bool bDaemon;
+    std::function<void()> fnRequest;
+  };
+  const Case axCases[] = {
+      {"restart, nothing wanted, none runs", false, [&] { signal_daemon(SIGINT, &xOff); }},
+      {"restart, nothing wanted, one runs", true, [&] { signal_daemon(SIGINT, &xOff); }},
+      {"reload, one runs", true, [&] { signal_daemon(SIGHUP, &xOn); }},
+      {"reload, nothing wanted, none runs", false, [&] { signal_daemon(SIGHUP, &xOff); }},
+      {"the general query, one runs", true, [&] { signal_daemon(16, &xOn); }},
+      {"the general query, none runs", false, [&] { signal_daemon(16, &xOn); }},
+      {"uninitialise, one runs", true, [] { (void)tervane::signal_every_daemon(SIGINT); }},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    tervane::forget_daemon();
+    if (xCase.bDaemon) {
+      ASSERT_GT(testfw::start_daemon(), 0);
+    }
+    platform_journal_clear();
+    testfw::count_looks_at(sandbox::kPidPath);
+    xCase.fnRequest();
+    EXPECT_EQ(testfw::looks_counted(), 1);
+    EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos) << journal();
   }
 }
 

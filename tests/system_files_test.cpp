@@ -209,6 +209,25 @@ TEST_F(SystemFilesTest, AFileIsReplacedWholeOrNotAtAll) {
   EXPECT_EQ(tervane::sys::replace_file("/run/no-such-folder/file", "x"), Replaced::NotCreated);
 }
 
+// The new file is made at its mode, as the framework makes any file: its
+// umask applies, and nothing changes the mode afterwards.
+TEST_F(SystemFilesTest, ANewFileTakesTheUmask) {
+  struct Case {
+    mode_t nUmask;
+    mode_t nMode;
+  };
+  for (const Case& xCase : {Case{022, 0644}, Case{027, 0640}, Case{0, 0644}}) {
+    SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << xCase.nUmask);
+    const mode_t nBefore = umask(xCase.nUmask);
+    const auto eReplaced = tervane::sys::replace_file(kAt, "x");
+    umask(nBefore);
+    ASSERT_EQ(eReplaced, tervane::sys::Replaced::Done);
+    struct stat xStat = {};
+    ASSERT_EQ(stat(kAt, &xStat), 0);
+    EXPECT_EQ(xStat.st_mode & 0777, xCase.nMode);
+  }
+}
+
 TEST_F(SystemFilesTest, ASwitchIsWrittenInOneGo) {
   sandbox::write_file(kAt, "0\n");
   EXPECT_TRUE(tervane::sys::write_switch(kAt, " 1\n"));

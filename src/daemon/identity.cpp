@@ -27,6 +27,9 @@ Look look_at_daemon(const Known& xKnown) {
 
 namespace {
 
+// A regular file at the pid path.
+bool pid_file_present() { return sys::look_at(kPidPath).eKind == sys::PathInfo::Regular; }
+
 // The pid file's pid (0 for none), and the errno of a read that failed.
 struct PidRead {
   int32_t nPid;
@@ -55,14 +58,14 @@ Look pid_file_daemon(int32_t* pnNamed) {
     *pnNamed = xRead.nPid;
   }
   // A file there that could not be read (no descriptor left) may well
-  // name the daemon.
-  if (xRead.nError != 0 && pid_file_present()) {
-    return sys::unseen(xRead.nError, kPidPath);
-  }
-  return look_at_daemon({xRead.nPid, 0});
+  // name the daemon. None there needs no second look.
+  const bool bPresent = xRead.nError == 0 || (xRead.nError != ENOENT && pid_file_present());
+  Look xLook = xRead.nError != 0 && bPresent ? sys::unseen(xRead.nError, kPidPath)
+                                             : look_at_daemon({xRead.nPid, 0});
+  xLook.bPidFile = bPresent;
+  return xLook;
 }
 
-bool pid_file_present() { return sys::look_at(kPidPath).eKind == sys::PathInfo::Regular; }
 
 Look find_daemon() { return sys::find_process(kDaemonProgram); }
 

@@ -38,15 +38,13 @@ struct Known {
 [[nodiscard]] Look look_at_daemon(const Known& xKnown);
 
 // The daemon the pid file names: Yes, No (no file, no daemon at its pid),
-// or Unknown (it or its process could not be read). The pid it read goes to
-// *pnNamed: a second read could find another daemon's.
+// or Unknown (it or its process could not be read); bPidFile says whether
+// a regular file was there. The pid it read goes to *pnNamed: a second read
+// could find another daemon's.
 [[nodiscard]] Look pid_file_daemon(int32_t* pnNamed = nullptr);
 
 // The pid the pid file names, live or not; 0 when none is read.
 [[nodiscard]] int32_t pid_file_pid();
-
-// True when a regular file sits at the pid path.
-[[nodiscard]] bool pid_file_present();
 
 // A daemon by walking /proc.
 [[nodiscard]] Look find_daemon();

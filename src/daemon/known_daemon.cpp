@@ -38,10 +38,9 @@ void remember(const Look& xFound) {
   g_xState.eSearch = Search::Done;
 }
 
-}  // namespace
 
-Look look_for_daemon() {
-  const Look xNamed = pid_file_daemon();
+// The daemon now, from what its pid file named.
+Look look_for(const Look& xNamed) {
   if (xNamed.eKind == Look::Yes) {
     remember(xNamed);
     return xNamed;
@@ -68,6 +67,19 @@ Look look_for_daemon() {
     g_xState.eSearch = Search::Done;
   }
   return xFound;
+}
+
+// What the pid file showed goes with every look of the request.
+Look with_pid_file(Look xLook, const Look& xNamed) {
+  xLook.bPidFile = xNamed.bPidFile;
+  return xLook;
+}
+
+}  // namespace
+
+Look look_for_daemon() {
+  const Look xNamed = pid_file_daemon();
+  return with_pid_file(look_for(xNamed), xNamed);
 }
 
 void daemon_stopped() { g_xState.xDaemon = {}; }

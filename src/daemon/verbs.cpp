@@ -42,7 +42,7 @@ void deliver(int32_t nSignal) {
 
 // A daemon is there to hear a signal: one runs, or its pid file says so.
 bool daemon_there(const Look& xRunning) {
-  return xRunning.eKind == Look::Yes || tervane::pid_file_present();
+  return xRunning.eKind == Look::Yes || xRunning.bPidFile;
 }
 
 // The one line for a look that could not be made; the caller acts on
@@ -190,7 +190,7 @@ void restart_from(const Look& xRunning, const McastConfig* pxCfg) {
     report_unseen(xRunning);
     // Switched off: SIGINT to every mcastd by name, which needs no look,
     // where the pid file says one runs; nothing else.
-    if (!wanted(pxCfg) && tervane::pid_file_present()) {
+    if (!wanted(pxCfg) && xRunning.bPidFile) {
       deliver(SIGINT);
     }
     return;
@@ -219,7 +219,7 @@ void reload_daemon(const McastConfig* pxCfg) {
   if (xRunning.eKind == Look::Unknown) {
     // Re-reading its file stops nothing: the signal goes by name.
     report_unseen(xRunning);
-    if (pid_file_present()) {
+    if (xRunning.bPidFile) {
       deliver(SIGHUP);
     }
     return;

@@ -28,13 +28,15 @@ struct Program {
 // ticks since boot, as /proc/PID/stat counts them: no wall clock, which
 // NTP steps). Unknown: the look could not be made; nError is the errno of
 // the step that failed (0 when /proc is no process file system), pcWhere
-// the path it failed on.
+// the path it failed on. bPidFile: a look that began at the daemon's pid
+// file found a regular file there, so that one request looks at it once.
 struct Look {
   enum Kind : uint8_t { No, Yes, Unknown } eKind;
   int32_t nPid;
   uint64_t unStartTicks;
   int nError;
   const char* pcWhere;
+  bool bPidFile;
 };
 
 // A look of that kind, the rest of it empty; one that could not be made.

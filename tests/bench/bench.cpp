@@ -3,8 +3,9 @@
 // Time per request of each operation, beside the floor that a sound
 // implementation cannot go below: the framework building its database
 // answer, the 28 lines written to a new file that replaces the old one
-// (exclusive create, write, close, rename), the two switches, and a look at
-// the pid file. Runs in the sandbox; only the restart rows have a daemon,
+// (exclusive create, write, close, rename), the two switches (each looked
+// at before it is opened, and checked once open), and a look at the pid
+// file. Runs in the sandbox; only the restart rows have a daemon,
 // beside a floor of their own that restarts it by hand. The rows ending in
 // /1000 run with a thousand idle processes beside the library, as a
 // gateway's process table holds a few hundred.
@@ -42,10 +43,20 @@ void fresh_state() {
   testfw::set_stored(4, "eth0");
 }
 
-void write_all(const char* pcPath, const char* pcText, size_t unLen) {
-  const int nFd = open(pcPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// A switch as a sound implementation must write it: looked at before it is
+// opened (an opened device acts, an opened FIFO releases its reader), and
+// checked once open (what is there may have changed meanwhile).
+void write_switch(const char* pcPath, const char* pcText, size_t unLen) {
+  struct stat xAt = {};
+  if (lstat(pcPath, &xAt) != 0 || !S_ISREG(xAt.st_mode)) {
+    return;
+  }
+  const int nFd = open(pcPath, O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (nFd >= 0) {
-    benchmark::DoNotOptimize(write(nFd, pcText, unLen));
+    struct stat xOpened = {};
+    if (fstat(nFd, &xOpened) == 0 && S_ISREG(xOpened.st_mode)) {
+      benchmark::DoNotOptimize(write(nFd, pcText, unLen));
+    }
     close(nFd);
   }
 }
@@ -97,8 +108,8 @@ void floor_work(const char* pcSwitch) {
     close(nFd);
     rename(sTemp, sandbox::kConfPath);
   }
-  write_all(sandbox::kIgmpSwitch, pcSwitch, 1);
-  write_all(sandbox::kMldSwitch, pcSwitch, 1);
+  write_switch(sandbox::kIgmpSwitch, pcSwitch, 1);
+  write_switch(sandbox::kMldSwitch, pcSwitch, 1);
   struct stat xStat = {};
   benchmark::DoNotOptimize(lstat(sandbox::kPidPath, &xStat));
 }

@@ -12,6 +12,8 @@
 namespace {
 std::string g_sPath;
 std::function<void()> g_fnSwap;
+std::string g_sCounted;
+int g_nLooks = 0;
 }  // namespace
 
 // The linker's names for the wrapped function and its wrapper.
@@ -19,6 +21,7 @@ std::function<void()> g_fnSwap;
 extern "C" int __real_lstat(const char* pcPath, struct stat* pxStat);
 extern "C" int __wrap_lstat(const char* pcPath, struct stat* pxStat) {
   const int nRet = __real_lstat(pcPath, pxStat);
+  g_nLooks += g_sCounted == pcPath ? 1 : 0;
   if (g_fnSwap && g_sPath == pcPath) {
     std::function<void()> fnSwap = std::exchange(g_fnSwap, nullptr);
     fnSwap();
@@ -33,5 +36,12 @@ void swap_after_next_look(const char* pcPath, std::function<void()> fnSwap) {
   g_sPath = pcPath;
   g_fnSwap = std::move(fnSwap);
 }
+
+void count_looks_at(const char* pcPath) {
+  g_sCounted = pcPath;
+  g_nLooks = 0;
+}
+
+int looks_counted() { return g_nLooks; }
 
 }  // namespace testfw
