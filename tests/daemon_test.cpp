@@ -28,6 +28,7 @@
 #include "log/log.h"
 #include "sandbox/sandbox.h"
 #include "scapi_control.h"
+#include "support/class_change.h"
 #include "support/daemon.h"
 #include "support/descriptors.h"
 #include "support/framework.h"
@@ -698,6 +699,84 @@ TEST_F(DaemonTest, ASlowDeathNeverLeavesTwoDaemons) {
   ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
   EXPECT_NE(anOurs[0], nOld);
   EXPECT_EQ(testfw::policy_of(anOurs[0]), SCHED_RR);
+}
+
+// A daemon whose pid file names only its parent, gone by the time the file
+// is there, is found by its program at the first read: no wait to the
+// bound, no ERROR line, and it gets its class.
+TEST_F(DaemonTest, APidFileNamingAGoneParentIsLookedPast) {
+  testfw::set_daemon_knob("pid-then-fork", "2");
+  unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+  const McastConfig xOn = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+  signal_daemon(SIGINT, &xOn);
+  testfw::set_daemon_knob("pid-then-fork", "0");
+  EXPECT_EQ(testfw::syslog_messages(), "");
+  const std::vector<pid_t> anOurs = testfw::our_daemons();
+  ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
+  EXPECT_NE(std::to_string(anOurs[0]) + "\n", testfw::file_text(sandbox::kPidPath));
+  EXPECT_EQ(testfw::policy_of(anOurs[0]), SCHED_RR);
+}
+
+// Each wait on the daemon ends at its bound's millisecond, on the held
+// clock: a daemon that leaves within the bound is not killed (or not taken
+// for stuck), one still there at it is. The daemon ignores SIGINT, the
+// library's SIGKILL never lands, and the test ends the daemon itself at the
+// clock read the case names, counted from its wait's start.
+TEST_F(DaemonTest, EachWaitEndsAtItsBoundsMillisecond) {
+  if (!testfw::pidfd_given()) {
+    GTEST_SKIP() << "no pidfd here: the waits' steps are not the same";
+  }
+  struct Case {
+    const char* pcWhat;
+    bool bKillWait;     // the wait after SIGKILL, else the one after SIGINT
+    int64_t nLeavesMs;  // when the daemon leaves, from its wait's start
+    bool bKilled;
+    bool bStuck;
+  };
+  const Case axCases[] = {
+      {"gone in the SIGINT wait's last millisecond", false, 999, false, false},
+      {"there when the SIGINT wait's second ends", false, 1000, true, false},
+      {"gone in the kill wait's last millisecond", true, 1999, true, false},
+      {"there when the kill wait's two seconds end", true, 2000, true, true},
+  };
+  constexpr int64_t kStart = 1000000;
+  const McastConfig xOff = {};
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    tervane::forget_daemon();
+    testfw::set_daemon_knob("ignore-sigint", "1");
+    const pid_t nDaemon = testfw::start_daemon();
+    ASSERT_GT(nDaemon, 0);
+    testfw::delay_kills(-1);
+    const auto fnLeave = [nDaemon] {
+      (void)kill(nDaemon, SIGKILL);
+      EXPECT_TRUE(testfw::wait_for([&] { return !testfw::is_ours(nDaemon); }));
+    };
+    // The wait's first read is its start, the next follows its first look.
+    const auto fnScript = [fnLeave](int64_t nLeavesMs) {
+      testfw::script_clock({kStart, kStart + nLeavesMs}, fnLeave);
+    };
+    if (xCase.bKillWait) {
+      testfw::after_next_exit_watch([&] {
+        testfw::script_clock({kStart, kStart + 1000});
+        testfw::after_next_exit_watch([&] { fnScript(xCase.nLeavesMs); });
+      });
+    } else {
+      testfw::after_next_exit_watch([&] { fnScript(xCase.nLeavesMs); });
+    }
+    testfw::syslog_entries().clear();
+    unlibtervaneLogLevel = TERVANE_LOG_ERROR;
+    signal_daemon(SIGINT, &xOff);
+    testfw::reset_clock();
+    testfw::delay_kills(0);
+    testfw::set_daemon_knob("ignore-sigint", "0");
+    const std::string sKilled = "MCAST >> mcastd did not stop on signal 2: killed\n";
+    const std::string sStuck = "MCAST >> mcastd " + std::to_string(nDaemon) +
+                               " is still there after SIGKILL: none started\n";
+    EXPECT_EQ(testfw::syslog_messages(),
+              (xCase.bKilled ? sKilled : "") + (xCase.bStuck ? sStuck : ""));
+  }
 }
 
 // One the kernel never ends within the bound (stuck in it): one ERROR line

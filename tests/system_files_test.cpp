@@ -30,6 +30,7 @@
 namespace {
 
 using tervane::sys::PathInfo;
+using tervane::sys::Read;
 
 constexpr const char* kAt = "/run/files-test";
 
@@ -95,26 +96,26 @@ TEST_F(SystemFilesTest, ReadRegularReadsARegularFileAndNothingElse) {
   PathInfo xOpened = {};
   // A regular file, cut to the buffer, the cut ended with a NUL.
   sandbox::write_file(kAt, "123456789");
-  ASSERT_TRUE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+  ASSERT_EQ(Read::Done, tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
   EXPECT_STREQ(sBuf, "1234567");
   EXPECT_EQ(xOpened.eKind, PathInfo::Regular);
   EXPECT_EQ(xOpened.unLinks, 1U);
   // A one-byte file, and a one-byte buffer that holds only the NUL.
   sandbox::write_file(kAt, "x");
-  ASSERT_TRUE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+  ASSERT_EQ(Read::Done, tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
   EXPECT_STREQ(sBuf, "x");
   testfw::Guarded xOne("?");
-  ASSERT_TRUE(tervane::sys::read_regular(kAt, xOne.data(), xOne.size(), &xOpened));
+  ASSERT_EQ(Read::Done, tervane::sys::read_regular(kAt, xOne.data(), xOne.size(), &xOpened));
   EXPECT_EQ(xOne.data()[0], '\0');
   // An empty file reads as empty, and is read.
   sandbox::write_file(kAt, "");
   memset(sBuf, 'x', sizeof(sBuf));
-  ASSERT_TRUE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+  ASSERT_EQ(Read::Done, tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
   EXPECT_STREQ(sBuf, "");
   // A second name is seen as one.
   sandbox::write_file(kAt, "42\n");
   ASSERT_EQ(link(kAt, "/run/files-test-2"), 0);
-  ASSERT_TRUE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+  ASSERT_EQ(Read::Done, tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
   EXPECT_STREQ(sBuf, "42\n");
   EXPECT_EQ(xOpened.unLinks, 2U);
   // Nothing else is opened: each is refused, its buffer left empty.
@@ -132,7 +133,7 @@ TEST_F(SystemFilesTest, ReadRegularReadsARegularFileAndNothingElse) {
     sandbox::remove_path("/run/files-test-2");
     fnMake();
     memset(sBuf, 'x', sizeof(sBuf));
-    EXPECT_FALSE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+    EXPECT_EQ(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened), Read::None);
     EXPECT_EQ(sBuf[0], '\0');
   }
 }
@@ -153,7 +154,7 @@ TEST_F(SystemFilesTest, ReadRegularOpensNothingElse) {
     ASSERT_GE(inotify_add_watch(nWatch, kAt, IN_OPEN), 0);
     char sBuf[8];
     PathInfo xOpened = {};
-    const bool bRead = tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened);
+    const bool bRead = tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened) == Read::Done;
     alignas(inotify_event) char aEvents[256];
     const bool bOpened = read(nWatch, aEvents, sizeof(aEvents)) > 0;
     close(nWatch);
@@ -168,12 +169,14 @@ TEST_F(SystemFilesTest, ReadRegularFailsWhenTheReadOrOpenDoes) {
   char sBuf[8];
   PathInfo xOpened = {};
   memset(sBuf, 'x', sizeof(sBuf));
-  EXPECT_FALSE(tervane::sys::read_regular("/proc/self/mem", sBuf, sizeof(sBuf), &xOpened));
+  EXPECT_EQ(tervane::sys::read_regular("/proc/self/mem", sBuf, sizeof(sBuf), &xOpened),
+            Read::Failed);
   EXPECT_EQ(sBuf[0], '\0');
   sandbox::write_file(kAt, "42\n");
   memset(sBuf, 'x', sizeof(sBuf));
-  testfw::with_no_descriptor_left(
-      [&] { EXPECT_FALSE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened)); });
+  testfw::with_no_descriptor_left([&] {
+    EXPECT_EQ(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened), Read::Failed);
+  });
   EXPECT_EQ(sBuf[0], '\0');
 }
 
@@ -188,12 +191,12 @@ TEST_F(SystemFilesTest, APathReplacedAfterTheLookIsNotReadAsAFile) {
   });
   char sBuf[8] = "?";
   PathInfo xOpened = {};
-  EXPECT_FALSE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened))
+  EXPECT_EQ(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened), Read::None)
       << "a FIFO opened after the look was taken for a file";
   EXPECT_STREQ(sBuf, "");
   sandbox::remove_path(kAt);
   sandbox::write_file(kAt, "x");
-  EXPECT_TRUE(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
+  EXPECT_EQ(Read::Done, tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened));
   EXPECT_STREQ(sBuf, "x");
 }
 
@@ -209,22 +212,18 @@ TEST_F(SystemFilesTest, AFileIsReplacedWholeOrNotAtAll) {
   EXPECT_EQ(tervane::sys::replace_file("/run/no-such-folder/file", "x"), Replaced::NotCreated);
 }
 
-// The new file is made at its mode, as the framework makes any file: its
-// umask applies, and nothing changes the mode afterwards.
-TEST_F(SystemFilesTest, ANewFileTakesTheUmask) {
-  struct Case {
-    mode_t nUmask;
-    mode_t nMode;
-  };
-  for (const Case& xCase : {Case{022, 0644}, Case{027, 0640}, Case{0, 0644}}) {
-    SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << xCase.nUmask);
-    const mode_t nBefore = umask(xCase.nUmask);
+// The new file's mode is 0644 whatever the framework's umask: a daemon
+// that dropped to another user still reads it.
+TEST_F(SystemFilesTest, ANewFileIsReadableByAllWhateverTheUmask) {
+  for (const mode_t nUmask : {022U, 027U, 077U, 0U}) {
+    SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << nUmask);
+    const mode_t nBefore = umask(nUmask);
     const auto eReplaced = tervane::sys::replace_file(kAt, "x");
     umask(nBefore);
     ASSERT_EQ(eReplaced, tervane::sys::Replaced::Done);
     struct stat xStat = {};
     ASSERT_EQ(stat(kAt, &xStat), 0);
-    EXPECT_EQ(xStat.st_mode & 0777, xCase.nMode);
+    EXPECT_EQ(xStat.st_mode & 0777, 0644U);
   }
 }
 
@@ -351,7 +350,7 @@ TEST_F(SystemFilesTest, DescriptorZeroIsADescriptor) {
        [] {
          char sBuf[8];
          PathInfo xOpened = {};
-         return tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened) &&
+         return tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened) == Read::Done &&
                 strcmp(sBuf, "old") == 0;
        }},
       {"look_at_process",

@@ -84,7 +84,7 @@ void read_config(const char* pcPath) {
 
 // As a real daemon should: never through a link planted at the path. At
 // nMode under umask 0 when asked, as a daemon that fopen()s it there does.
-void write_pid_file(mode_t nMode) {
+void write_pid_file(mode_t nMode, pid_t nPid) {
   if (nMode != 0) {
     umask(0);
   }
@@ -94,7 +94,7 @@ void write_pid_file(mode_t nMode) {
     return;
   }
   char sPid[32];
-  const int nLen = snprintf(sPid, sizeof(sPid), "%d\n", static_cast<int>(getpid()));
+  const int nLen = snprintf(sPid, sizeof(sPid), "%d\n", static_cast<int>(nPid));
   (void)(write(nFd, sPid, static_cast<size_t>(nLen)) < 0);
   close(nFd);
 }
@@ -288,7 +288,18 @@ int main(int argc, char** argv) {
   read_config(pcConf);
   sleep_ms(knob_number("pid-delay"));
   const char* pcMode = knob("pid-mode");
-  write_pid_file(pcMode != nullptr ? static_cast<mode_t>(strtol(pcMode, nullptr, 8)) : 0);
+  pid_t nNamed = getpid();
+  if (knob_number("pid-then-fork") == 2) {
+    // The copy names its parent once the parent has gone: the file never
+    // names a live process.
+    if (fork() != 0) {
+      _exit(0);
+    }
+    while (getppid() == nNamed) {
+      sleep_ms(1);
+    }
+  }
+  write_pid_file(pcMode != nullptr ? static_cast<mode_t>(strtol(pcMode, nullptr, 8)) : 0, nNamed);
   if (knob("pid-owner") != nullptr) {
     const auto nOwner = static_cast<uid_t>(knob_number("pid-owner"));
     (void)(chown(kPidPath, nOwner, nOwner) < 0);
@@ -298,7 +309,7 @@ int main(int argc, char** argv) {
     journal("exit");
     return 1;
   }
-  if (knob_number("pid-then-fork") != 0 && fork() != 0) {
+  if (knob_number("pid-then-fork") == 1 && fork() != 0) {
     _exit(0);  // the copy serves; the pid file names this one
   }
   if (knob("drop-user") != nullptr) {

@@ -35,6 +35,9 @@ namespace tervane {
 // left, with one ERROR line, no second daemon starts beside it, and later
 // requests do not wait on it again.
 inline constexpr int64_t kKillBoundMs = 2000;
+// How long a daemon has to exit after SIGINT, and a new one to write its
+// pid file.
+inline constexpr int64_t kDaemonWaitMs = 1000;
 
 // The class goes to every thread of the daemon, twice over when the first
 // pass changed one. A thread the daemon is creating at that very moment (a

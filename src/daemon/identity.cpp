@@ -39,8 +39,11 @@ PidRead read_pid_file() {
   PidRead xRead = {};
   char sPid[kPidTextSize];
   sys::PathInfo xOpened = {};
-  if (!sys::read_regular(kPidPath, sPid, sizeof(sPid), &xOpened)) {
+  const sys::Read eRead = sys::read_regular(kPidPath, sPid, sizeof(sPid), &xOpened);
+  if (eRead == sys::Read::Failed) {
     xRead.nError = errno;
+  } else if (eRead == sys::Read::None) {
+    xRead.nError = ENOENT;
   } else if (is_own_file(xOpened)) {
     // As "%d" reads it: blanks, a sign, digits; 0 (nobody) without digits.
     xRead.nPid = text_to_int(sPid, sizeof(sPid));
@@ -65,7 +68,6 @@ Look pid_file_daemon(int32_t* pnNamed) {
   xLook.bPidFile = bPresent;
   return xLook;
 }
-
 
 Look find_daemon() { return sys::find_process(kDaemonProgram); }
 

@@ -38,7 +38,6 @@ void remember(const Look& xFound) {
   g_xState.eSearch = Search::Done;
 }
 
-
 // The daemon now, from what its pid file named.
 Look look_for(const Look& xNamed) {
   if (xNamed.eKind == Look::Yes) {

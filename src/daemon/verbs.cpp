@@ -24,10 +24,7 @@ namespace {
 
 using tervane::Look;
 
-// How long a daemon has to exit after SIGINT, and a new one to write its
-// pid file; how long the kernel may take to end it after SIGKILL (see
-// daemon.h).
-constexpr int64_t kDaemonWaitMs = 1000;
+using tervane::kDaemonWaitMs;
 constexpr int64_t kKillWaitMs = tervane::kKillBoundMs;
 // The command line, with room for the two paths.
 constexpr size_t kCommandSize = 256;
@@ -41,9 +38,7 @@ void deliver(int32_t nSignal) {
 }
 
 // A daemon is there to hear a signal: one runs, or its pid file says so.
-bool daemon_there(const Look& xRunning) {
-  return xRunning.eKind == Look::Yes || xRunning.bPidFile;
-}
+bool daemon_there(const Look& xRunning) { return xRunning.eKind == Look::Yes || xRunning.bPidFile; }
 
 // The one line for a look that could not be made; the caller acts on
 // nothing it could not see.

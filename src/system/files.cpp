@@ -7,7 +7,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace tervane::sys {
@@ -23,31 +22,6 @@ bool write_all(int nFd, std::string_view svData) {
     svData.remove_prefix(static_cast<size_t>(nDone));
   }
   return true;
-}
-
-// Creates a file of its own at pcTemplate, whose last six characters (the
-// X's of mkstemp's template) become a name that no one else holds, at mode
-// 0644 less the process's umask, so that no second call sets its mode. The
-// letters come from the clock and a count: O_EXCL, not the name, keeps the
-// file ours, and a name taken by someone else is passed by.
-int create_new(char* pcTemplate, size_t unLen) {
-  constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  static uint32_t s_unCount = 0;
-  char* const pcName = pcTemplate + unLen - 6;
-  for (int nTry = 0; nTry < 100; ++nTry) {
-    timespec xNow = {};
-    (void)clock_gettime(CLOCK_MONOTONIC, &xNow);
-    uint32_t unBits = static_cast<uint32_t>(xNow.tv_nsec) ^ (++s_unCount * 2654435761U);
-    for (int i = 0; i < 6; ++i) {
-      pcName[i] = kLetters[unBits & 63U];
-      unBits = (unBits >> 6) | (unBits << 26);
-    }
-    const int nFd = open(pcTemplate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (nFd >= 0 || errno != EEXIST) {
-      return nFd;
-    }
-  }
-  return -1;
 }
 
 PathInfo info_of(const struct stat& xStat) {
@@ -84,11 +58,12 @@ Replaced replace_file(const char* pcPath, std::string_view svData) {
   if (nLen < 0 || static_cast<size_t>(nLen) >= sizeof(sTemp)) {
     return Replaced::NotCreated;
   }
-  const int nFd = create_new(sTemp, static_cast<size_t>(nLen));
+  const int nFd = mkostemp(sTemp, O_CLOEXEC);
   if (nFd < 0) {
     return Replaced::NotCreated;
   }
   bool bOk = write_all(nFd, svData);
+  bOk = fchmod(nFd, 0644) == 0 && bOk;
   bOk = close(nFd) == 0 && bOk;
   if (!bOk) {
     unlink(sTemp);
@@ -110,35 +85,34 @@ PathInfo look_at(const char* pcPath) {
   return info_of(xStat);
 }
 
-bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpened) {
+Read read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpened) {
   pcBuf[0] = '\0';
   // Looked at before it is opened: opening a FIFO releases its blocked writer.
   struct stat xAt = {};
   if (lstat(pcPath, &xAt) != 0) {
-    return false;
+    return errno == ENOENT ? Read::None : Read::Failed;
   }
   if (!S_ISREG(xAt.st_mode)) {
-    errno = ENOENT;  // no regular file there
-    return false;
+    return Read::None;
   }
   // O_NONBLOCK: whatever replaced the file meanwhile is not waited on, and
   // nothing but a regular file is read.
   const int nFd = open(pcPath, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (nFd < 0) {
-    return false;
+    return errno == ENOENT ? Read::None : Read::Failed;
   }
   struct stat xOpened = {};
-  const bool bRegular = fstat(nFd, &xOpened) == 0 && S_ISREG(xOpened.st_mode);
-  if (!bRegular) {
-    errno = ENOENT;  // replaced meanwhile by no regular file
+  if (fstat(nFd, &xOpened) != 0 || !S_ISREG(xOpened.st_mode)) {
+    close(nFd);
+    return Read::None;
   }
-  const ssize_t nLen = bRegular ? read(nFd, pcBuf, unCap - 1) : -1;
+  const ssize_t nLen = read(nFd, pcBuf, unCap - 1);
   const int nReadError = errno;
   close(nFd);
-  errno = nReadError;
   pcBuf[nLen > 0 ? nLen : 0] = '\0';
   *pxOpened = info_of(xOpened);
-  return nLen >= 0;
+  errno = nReadError;
+  return nLen >= 0 ? Read::Done : Read::Failed;
 }
 
 bool write_switch(const char* pcPath, std::string_view svText) {
@@ -148,11 +122,7 @@ bool write_switch(const char* pcPath, std::string_view svText) {
   // device, socket or FIFO there is no switch, and is not written. It is
   // looked at before the open, which a device's driver would see.
   struct stat xAt = {};
-  if (lstat(pcPath, &xAt) != 0) {
-    return false;
-  }
-  if (!S_ISREG(xAt.st_mode)) {
-    errno = ENOENT;  // no regular file there
+  if (lstat(pcPath, &xAt) != 0 || !S_ISREG(xAt.st_mode)) {
     return false;
   }
   const int nFd = open(pcPath, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

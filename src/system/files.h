@@ -22,8 +22,7 @@ struct PathInfo {
 
 [[nodiscard]] PathInfo look_at(const char* pcPath);
 
-// Puts svData at pcPath as a whole new file (mode 0644 less the umask, as
-// for any file the framework makes; created so, never changed): written under a
+// Puts svData at pcPath as a whole new file (mode 0644): written under a
 // fresh name beside it (exclusive create, no link followed), every byte and
 // the close checked, then renamed into place, which replaces whatever sat
 // there (a link, a FIFO) without opening it. NotCreated: no new file, or
@@ -36,9 +35,10 @@ enum class Replaced : unsigned char { Done, NotCreated, NotWritten };
 // NUL-terminated, and what the opened file is into *pxOpened. Only a path
 // that lstat sees as a regular file is opened, so a FIFO's blocked writer is
 // not released; whatever replaced it by the open is read only when it is a
-// regular file, and *pxOpened then describes what was read. On false,
-// errno is ENOENT where no regular file is there, else the failed step's.
-[[nodiscard]] bool read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpened);
+// regular file, and *pxOpened then describes what was read. None: no
+// regular file there; Failed: a step failed, errno says why.
+enum class Read : unsigned char { Done, None, Failed };
+[[nodiscard]] Read read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpened);
 
 // Writes svText to the kernel switch at pcPath, in one write. A switch that
 // cannot be opened, as on a bridge without snooping, is skipped: false. So

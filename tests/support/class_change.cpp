@@ -12,6 +12,7 @@
 namespace {
 std::function<void()> g_fnBefore;
 std::function<void()> g_fnAfterListing;
+std::function<void()> g_fnAfterWatch;
 int g_nListings = 0;
 }  // namespace
 
@@ -39,6 +40,10 @@ extern "C" long __wrap_syscall(long nNumber, ...) {
     std::function<void()> fnAfter = std::exchange(g_fnAfterListing, nullptr);
     fnAfter();
   }
+  if (nNumber == SYS_pidfd_open && g_fnAfterWatch) {
+    std::function<void()> fnAfter = std::exchange(g_fnAfterWatch, nullptr);
+    fnAfter();
+  }
   return nRet;
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
@@ -50,5 +55,7 @@ void before_next_class_change(std::function<void()> fnBefore) { g_fnBefore = std
 void after_next_listing(std::function<void()> fnAfter) { g_fnAfterListing = std::move(fnAfter); }
 
 int listings() { return g_nListings; }
+
+void after_next_exit_watch(std::function<void()> fnAfter) { g_fnAfterWatch = std::move(fnAfter); }
 
 }  // namespace testfw

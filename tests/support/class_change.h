@@ -18,6 +18,9 @@ void before_next_class_change(std::function<void()> fnBefore);
 void after_next_listing(std::function<void()> fnAfter);
 // How many getdents64 system calls have found a directory's end.
 int listings();
+// fnAfter runs after the next pidfd_open system call (an exit watch of the
+// library's). Once.
+void after_next_exit_watch(std::function<void()> fnAfter);
 
 }  // namespace testfw
 

@@ -6,6 +6,7 @@
 #include "support/test_clock.h"
 
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "system/clock.h"
@@ -16,6 +17,7 @@ bool g_bHeld = false;
 int64_t g_nHeldMs = 0;
 int64_t g_nReads = 0;
 std::vector<int64_t> g_anScript;  // the next reads, last first
+std::function<void()> g_fnAtLast;
 }  // namespace
 
 // The wrap below is by linker name, which holds no return type: a changed
@@ -29,6 +31,9 @@ extern "C" int64_t __wrap__ZN7tervane3sys12monotonic_msEv() {
   if (!g_anScript.empty()) {
     const int64_t nMs = g_anScript.back();
     g_anScript.pop_back();
+    if (g_anScript.empty() && g_fnAtLast) {
+      std::exchange(g_fnAtLast, nullptr)();
+    }
     return nMs;
   }
   return g_bHeld ? g_nHeldMs : __real__ZN7tervane3sys12monotonic_msEv() + g_nAheadMs;
@@ -43,11 +48,17 @@ void hold_clock(int64_t nMs) {
 int64_t clock_reads() { return g_nReads; }
 void script_clock(std::vector<int64_t> anReads) {
   g_anScript.assign(anReads.rbegin(), anReads.rend());
+  g_fnAtLast = nullptr;
+}
+void script_clock(std::vector<int64_t> anReads, std::function<void()> fnAtLast) {
+  script_clock(std::move(anReads));
+  g_fnAtLast = std::move(fnAtLast);
 }
 void reset_clock() {
   g_nAheadMs = 0;
   g_bHeld = false;
   g_anScript.clear();
+  g_fnAtLast = nullptr;
 }
 }  // namespace testfw
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)

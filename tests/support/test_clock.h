@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <vector>
 
 namespace testfw {
@@ -19,6 +20,8 @@ void hold_clock(int64_t nMs);
 // The library's next clock reads give these values, in order; then the
 // clock runs as before.
 void script_clock(std::vector<int64_t> anReads);
+// The same, and fnAtLast runs at the last of them, before it is read.
+void script_clock(std::vector<int64_t> anReads, std::function<void()> fnAtLast);
 // How often the library has read its clock: a wait reads it at each step.
 int64_t clock_reads();
 // The real clock again, nothing added.
