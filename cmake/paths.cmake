@@ -33,13 +33,12 @@ foreach(option IN LISTS tervane_path_options)
   list(APPEND tervane_path_definitions "${option}=\"${path}\"")
 endforeach()
 
-# The command line ("COMMAND -b -c FILE &\n") and the file's temporary
-# name (FILE.XXXXXX) fit the library's 256-byte buffers.
-string(LENGTH "${TERVANE_DAEMON_COMMAND} -b -c ${TERVANE_CONF_PATH} &\n" command_length)
+# The file's temporary name (FILE.XXXXXX) fits the library's 256-byte
+# buffer for it.
 string(LENGTH "${TERVANE_CONF_PATH}.XXXXXX" temp_length)
-if(command_length GREATER 255 OR temp_length GREATER 255)
-  message(FATAL_ERROR "TERVANE_DAEMON_COMMAND and TERVANE_CONF_PATH are too long for the "
-                      "daemon's command line (255 characters)")
+if(temp_length GREATER 255)
+  message(FATAL_ERROR "TERVANE_CONF_PATH is too long for the file's temporary name "
+                      "(248 characters at most)")
 endif()
 
 # The tests' sandbox hides exactly the default paths.

@@ -338,16 +338,21 @@ TEST_F(DaemonIdentityTest, AKilledDaemonsPidFileGoes) {
 // the daemon's business.
 // The longest pid file read whole is 63 bytes (identity.h): blanks before
 // the pid up to that; one byte more, and the pid is cut.
+// What follows the white space is read up to 63 characters: a pid with
+// zeros before it is cut past them, however much white space came first.
 TEST_F(DaemonIdentityTest, APidFileIsReadWholeUpToItsSize) {
   struct Case {
-    size_t unLength;  // of the whole text
+    size_t unLength;  // of the text after the white space
     int32_t nRead;
   };
   const Case axCases[] = {{63, 12345}, {64, 1234}};
   for (const Case& xCase : axCases) {
-    SCOPED_TRACE(xCase.unLength);
-    sandbox::write_file(sandbox::kPidPath, std::string(xCase.unLength - 5, ' ') + "12345");
-    EXPECT_EQ(tervane::pid_file_pid(), xCase.nRead);
+    for (const size_t unBlanks : {size_t{0}, size_t{100}}) {
+      SCOPED_TRACE(testing::Message() << xCase.unLength << " after " << unBlanks << " blanks");
+      sandbox::write_file(sandbox::kPidPath, std::string(unBlanks, ' ') +
+                                                 std::string(xCase.unLength - 5, '0') + "12345");
+      EXPECT_EQ(tervane::pid_file_pid(), xCase.nRead);
+    }
   }
 }
 

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "daemon/identity.h"
 #include "daemon/known_daemon.h"
 #include "journal.h"
 #include "log/log.h"
@@ -699,6 +700,26 @@ TEST_F(DaemonTest, ASlowDeathNeverLeavesTwoDaemons) {
   ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
   EXPECT_NE(anOurs[0], nOld);
   EXPECT_EQ(testfw::policy_of(anOurs[0]), SCHED_RR);
+}
+
+// A pid file is read as "%d" reads it: white space of any length and kind
+// before the pid is passed over, and the daemon it names is found.
+TEST_F(DaemonTest, APidAfterAnyWhiteSpaceIsRead) {
+  const pid_t nDaemon = testfw::start_daemon();
+  ASSERT_GT(nDaemon, 0);
+  const std::string sPid = std::to_string(nDaemon) + "\n";
+  for (const size_t unBlanks : {size_t{0}, size_t{1}, size_t{62}, size_t{63}, size_t{64},
+                                size_t{65}, size_t{200}, size_t{5000}}) {
+    SCOPED_TRACE(testing::Message() << unBlanks << " blanks");
+    std::string sBlanks;
+    for (size_t i = 0; i < unBlanks; ++i) {
+      sBlanks += " \t\n\v\f\r"[i % 6];
+    }
+    sandbox::write_file(sandbox::kPidPath, sBlanks + sPid);
+    const tervane::Look xLook = tervane::pid_file_daemon();
+    EXPECT_EQ(xLook.eKind, tervane::Look::Yes);
+    EXPECT_EQ(xLook.nPid, nDaemon);
+  }
 }
 
 // A daemon whose pid file names only its parent, gone by the time the file

@@ -24,6 +24,7 @@
 #include "support/framework.h"
 #include "support/guarded.h"
 #include "support/look_swap.h"
+#include "support/short_write.h"
 #include "system/files.h"
 #include "system/process.h"
 
@@ -138,6 +139,32 @@ TEST_F(SystemFilesTest, ReadRegularReadsARegularFileAndNothingElse) {
   }
 }
 
+// White space before the text is read past, however long, and a file of
+// nothing else reads as empty (whatever the buffer held before).
+TEST_F(SystemFilesTest, ReadRegularReadsPastLeadingWhiteSpace) {
+  struct Case {
+    std::string sFile;
+    const char* pcRead;
+  };
+  const Case axCases[] = {
+      {" \t\n\v\f\r42\n", "42\n"},
+      {std::string(100, ' ') + "1234567", "1234567"},
+      {std::string(100, ' ') + "123456789", "1234567"},
+      {std::string(7, ' '), ""},
+      {std::string(100, '\n'), ""},
+      {" 4 2", "4 2"},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(testing::PrintToString(xCase.sFile));
+    sandbox::write_file(kAt, xCase.sFile);
+    char sBuf[8];
+    memset(sBuf, ' ', sizeof(sBuf));
+    PathInfo xOpened = {};
+    ASSERT_EQ(tervane::sys::read_regular(kAt, sBuf, sizeof(sBuf), &xOpened), Read::Done);
+    EXPECT_STREQ(sBuf, xCase.pcRead);
+  }
+}
+
 // Only a regular file is opened: a directory or a FIFO at the path is not
 // even opened (which would release a FIFO's blocked writer).
 TEST_F(SystemFilesTest, ReadRegularOpensNothingElse) {
@@ -225,6 +252,17 @@ TEST_F(SystemFilesTest, ANewFileIsReadableByAllWhateverTheUmask) {
     ASSERT_EQ(stat(kAt, &xStat), 0);
     EXPECT_EQ(xStat.st_mode & 0777, 0644U);
   }
+}
+
+// A write that moves nothing (a FUSE file system in direct-I/O mode may
+// answer so) fails the file at once, instead of being tried without end;
+// the old file stays.
+TEST_F(SystemFilesTest, AWriteThatMovesNothingFailsTheFile) {
+  sandbox::write_file(kAt, "old");
+  testfw::next_writes_move_nothing(1);
+  EXPECT_EQ(tervane::sys::replace_file(kAt, "new"), tervane::sys::Replaced::NotWritten);
+  testfw::next_writes_move_nothing(0);
+  EXPECT_EQ(testfw::file_text(kAt), "old");
 }
 
 TEST_F(SystemFilesTest, ASwitchIsWrittenInOneGo) {

@@ -21,8 +21,8 @@ namespace tervane {
 
 inline constexpr const char* kDaemonName = "mcastd";
 inline constexpr sys::Program kDaemonProgram = {kDaemonName, kDaemonPath};
-// A pid as "%d" reads it: any white space, a sign and the digits. The
-// longest text a pid file holds that is still read whole.
+// A pid as "%d" reads it: any white space (read past), a sign and the
+// digits; the room for what follows the white space.
 inline constexpr size_t kPidTextSize = 64;
 
 using sys::Look;

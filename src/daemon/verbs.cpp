@@ -7,7 +7,6 @@
 #define TERVANE_LOG_NAME "sl_mcastSignalDaemon"
 
 #include <signal.h>
-#include <stdio.h>
 
 #include "base/paths.h"
 #include "config/switches.h"
@@ -26,8 +25,9 @@ using tervane::Look;
 
 using tervane::kDaemonWaitMs;
 constexpr int64_t kKillWaitMs = tervane::kKillBoundMs;
-// The command line, with room for the two paths.
-constexpr size_t kCommandSize = 256;
+// The daemon's command line, put together from the two paths by the
+// compiler: no buffer to outgrow.
+constexpr char kCommandLine[] = TERVANE_DAEMON_COMMAND " -b -c " TERVANE_CONF_PATH " &\n";
 
 // By name, through process control: every mcastd hears it.
 int32_t signal_all(int32_t nSignal) { return scapi_killAll(tervane::kDaemonName, nSignal); }
@@ -153,13 +153,10 @@ bool wait_named(int32_t nNamedBefore, Look* pxNew) {
 // one.
 void start() {
   tervane::clear_pid_path();
-  char sCommand[kCommandSize] = {};
-  (void)snprintf(sCommand, sizeof(sCommand), "%s -b -c %s &\n", tervane::kDaemonPath,
-                 tervane::kConfPath);
   MCAST_DEBUG("MCAST >> Re-Configuring the process #### \n");
   const int32_t nNamedBefore = tervane::pid_file_pid();
   int32_t nSpawnOut = 0;
-  if (scapi_spawn(sCommand, 1, &nSpawnOut) != 0) {
+  if (scapi_spawn(kCommandLine, 1, &nSpawnOut) != 0) {
     return;
   }
   Look xNew = {};

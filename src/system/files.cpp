@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,15 @@ bool write_all(int nFd, std::string_view svData) {
     svData.remove_prefix(static_cast<size_t>(nDone));
   }
   return true;
+}
+
+// The white space at the start of pcText, as "%d" skips it.
+size_t leading_space(const char* pcText, size_t unLen) {
+  size_t i = 0;
+  while (i < unLen && (pcText[i] == ' ' || (pcText[i] >= '\t' && pcText[i] <= '\r'))) {
+    ++i;
+  }
+  return i;
 }
 
 PathInfo info_of(const struct stat& xStat) {
@@ -106,10 +116,22 @@ Read read_regular(const char* pcPath, char* pcBuf, size_t unCap, PathInfo* pxOpe
     close(nFd);
     return Read::None;
   }
-  const ssize_t nLen = read(nFd, pcBuf, unCap - 1);
+  // Read until the buffer is full or the file ends, leading white space
+  // dropped as it comes.
+  size_t unKept = 0;
+  ssize_t nLen = 0;
+  do {
+    nLen = read(nFd, pcBuf + unKept, unCap - 1 - unKept);
+    if (nLen > 0) {
+      size_t unEnd = unKept + static_cast<size_t>(nLen);
+      const size_t unBlank = unKept == 0 ? leading_space(pcBuf, unEnd) : 0;
+      memmove(pcBuf, pcBuf + unBlank, unEnd - unBlank);
+      unKept = unEnd - unBlank;
+    }
+  } while (nLen > 0 && unKept < unCap - 1);
   const int nReadError = errno;
   close(nFd);
-  pcBuf[nLen > 0 ? nLen : 0] = '\0';
+  pcBuf[unKept] = '\0';
   *pxOpened = info_of(xOpened);
   errno = nReadError;
   return nLen >= 0 ? Read::Done : Read::Failed;

@@ -32,7 +32,8 @@ enum class Replaced : unsigned char { Done, NotCreated, NotWritten };
 [[nodiscard]] Replaced replace_file(const char* pcPath, std::string_view svData);
 
 // Reads at most unCap-1 bytes of the regular file at pcPath into pcBuf,
-// NUL-terminated, and what the opened file is into *pxOpened. Only a path
+// NUL-terminated, past any white space it starts with (which "%d" skips,
+// however long), and what the opened file is into *pxOpened. Only a path
 // that lstat sees as a regular file is opened, so a FIFO's blocked writer is
 // not released; whatever replaced it by the open is read only when it is a
 // regular file, and *pxOpened then describes what was read. None: no
