@@ -3,9 +3,8 @@
 // Every write() of the test program comes here (linked with --wrap=write).
 #include "support/short_write.h"
 
-#include <sys/types.h>
-
 #include <stddef.h>
+#include <sys/types.h>
 
 namespace {
 int g_nNothing = 0;
