@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // The library's one seam to the framework's object-list library and its
 // read of the multicast object: make and free a list, read the object into
-// it, read and set a parameter's value, add a parameter.
+// it, read and set a parameter's value, add a parameter or an object, put
+// one list's objects in place of another's.
 #ifndef TERVANE_CONFIG_LIST_SEAM_H
 #define TERVANE_CONFIG_LIST_SEAM_H
 
@@ -39,6 +40,13 @@ void set_value(ObjList* pxList, int16_t nId, const char* pcText);
 
 // Adds a parameter with identifier 0 to pxObj.
 ParamList* add_param(ObjList* pxObj, const char* pcName, const char* pcValue);
+
+// Adds an object named pcName, of request unId, to pxList; null when the list
+// library could not.
+ObjList* add_object(ObjList* pxList, const char* pcName, uint16_t unId);
+
+// Puts a copy of pxFrom's objects in place of pxList's.
+void replace_objects(ObjList* pxList, ObjList* pxFrom);
 
 }  // namespace tervane
 

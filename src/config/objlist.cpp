@@ -55,4 +55,13 @@ ParamList* add_param(ObjList* pxObj, const char* pcName, const char* pcValue) {
   return help_addParamList(pxObj, pcName, 0, pcValue, 0);
 }
 
+ObjList* add_object(ObjList* pxList, const char* pcName, uint16_t unId) {
+  return help_addObjList(pxList, pcName, unId, 0, HELP_OBJ_LIST_ARG, 0);
+}
+
+void replace_objects(ObjList* pxList, ObjList* pxFrom) {
+  help_delObj(pxList, HELP_OBJ_LIST_ARG, HELP_DEL_MEMBERS);
+  help_copyCompleteObjList(pxList, HELP_OBJ_LIST_ARG, pxFrom);
+}
+
 }  // namespace tervane

@@ -9,7 +9,6 @@
 #include "config/objlist_walk.h"
 #include "log/log.h"
 #include "modify/modify.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -17,8 +16,7 @@ namespace {
 int32_t build_error_list(const SlRequest* pxReq, const McastErrInfo* pxErr, ObjList* pxErrList) {
   const bool bSpecific = pxErr->sErrMsg[0] != '\0';
   for (ObjList* pxObj : tervane::objects(pxReq->pxObjList)) {
-    ObjList* pxErrObj =
-        help_addObjList(pxErrList, pxObj->sObjName, pxReq->unId, 0, HELP_OBJ_LIST_ARG, 0);
+    ObjList* pxErrObj = tervane::add_object(pxErrList, pxObj->sObjName, pxReq->unId);
     if (pxErrObj == nullptr) {
       MCAST_CRITICAL("HELP_OBJECT_SET failed for ErrObj - " FMT_NAME "\n", pxObj->sObjName);
       return SL_STATUS_ADD_OBJ_FAILED;
@@ -47,8 +45,7 @@ extern "C" int32_t sl_mcastSetErrorResp(SlRequest* pxReq, const McastErrInfo* px
   } else {
     nRet = build_error_list(pxReq, pxErr, pxErrList);
     if (nRet == SL_STATUS_OK) {
-      help_delObj(pxReq->pxObjList, HELP_OBJ_LIST_ARG, HELP_DEL_MEMBERS);
-      help_copyCompleteObjList(pxReq->pxObjList, HELP_OBJ_LIST_ARG, pxErrList);
+      tervane::replace_objects(pxReq->pxObjList, pxErrList);
     }
     tervane::free_list(pxErrList);
   }

@@ -23,7 +23,6 @@
 #include "config/wan_list.h"
 #include "daemon/daemon.h"
 #include "log/log.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -147,8 +146,7 @@ Step switch_snooping(const Walk& xWalk, const Snooping& xSnoop, const ObjList* p
   const int32_t nValue = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
   xWalk.pxCfg->*(xSnoop.pOwn) = nValue;
   xWalk.pxCfg->*(xSnoop.pPair) = nValue;
-  ObjList* pxOther =
-      help_addObjList(xWalk.pxReq->pxObjList, object_of(xSnoop.ePair), 0, 0, HELP_OBJ_LIST_ARG, 0);
+  ObjList* pxOther = tervane::add_object(xWalk.pxReq->pxObjList, object_of(xSnoop.ePair), 0);
   if (pxOther == nullptr) {
     MCAST_CRITICAL("HELP_OBJECT_SET failed for " FMT_NAME "\n", pxObj->sObjName);
     return Step::AddFailed;
