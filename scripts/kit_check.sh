@@ -232,6 +232,15 @@ break_readme_no_licence() {
 its `LICENSE` (under `share/doc/libtervane`);' '`libtervane.so.1.0.0`;'
   bash scripts/firmware.sh
 }
+break_wrapped_signature() {
+  # A wrapped function's return type changed: its linker name stays, so
+  # --wrap would still apply, with the wrong type.
+  edit src/system/files.h '[[nodiscard]] bool remove_path(const char* pcPath);' \
+    '[[nodiscard]] int remove_path(const char* pcPath);'
+  edit src/system/files.cpp 'bool remove_path(const char* pcPath) { return unlink(pcPath) == 0; }' \
+    'int remove_path(const char* pcPath) { return unlink(pcPath) == 0 ? 1 : 0; }'
+  cmake --preset debug >/dev/null && cmake --build --preset debug --target tervane_tests
+}
 break_kit_step() {
   edit scripts/footprint.sh 'set -euo pipefail
 ' 'set -euo pipefail
@@ -249,6 +258,7 @@ cases=(
   "page_size|FAIL: the MIPS library's stripped size passes 40 KiB"
   "readme_relative_toolchain|the README's first build does not name its toolchain file by an absolute path"
   "readme_no_licence|does not list LICENSE, which the runtime component installs"
+  "wrapped_signature|remove_path changed: update its linker name here and in tests/CMakeLists.txt"
   "build_error|broken on purpose"
   "removed_export|Removed function"
   "changed_type|size of symbol changed"
