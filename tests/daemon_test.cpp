@@ -35,9 +35,11 @@
 #include "support/framework.h"
 #include "support/log_capture.h"
 #include "support/look_swap.h"
+#include "support/short_write.h"
 #include "support/slow_kill.h"
 #include "support/test_clock.h"
 #include "support/walk_count.h"
+#include "system/process.h"
 #include "system/watch.h"
 #include "tervane/tervane.h"
 
@@ -700,6 +702,43 @@ TEST_F(DaemonTest, ASlowDeathNeverLeavesTwoDaemons) {
   ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
   EXPECT_NE(anOurs[0], nOld);
   EXPECT_EQ(testfw::policy_of(anOurs[0]), SCHED_RR);
+}
+
+// A pass over the daemon's threads that changed one is followed by a
+// second; one that changed none, or could not list them, is not.
+TEST_F(DaemonTest, APassThatChangedNoThreadIsNotRepeated) {
+  struct Case {
+    const char* pcWhat;
+    bool bOtherClass;  // the daemon moved out of its class beforehand
+    bool bNoDescriptor;
+    int nListings;
+  };
+  const Case axCases[] = {
+      {"under its class already", false, false, 1},
+      {"under another class", true, false, 2},
+      {"its threads cannot be listed", true, true, 1},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    tervane::forget_daemon();
+    const pid_t nDaemon = testfw::start_daemon();
+    ASSERT_GT(nDaemon, 0);
+    tervane::sys::set_daemon_scheduling(nDaemon);
+    ASSERT_EQ(testfw::policy_of(nDaemon), SCHED_RR);
+    if (xCase.bOtherClass) {
+      const sched_param xOther = {};
+      ASSERT_EQ(sched_setscheduler(nDaemon, SCHED_OTHER, &xOther), 0);
+    }
+    const std::string sTasks = "/proc/" + std::to_string(nDaemon) + "/task";
+    testfw::count_opens_of(sTasks.c_str());
+    if (xCase.bNoDescriptor) {
+      testfw::with_no_descriptor_left([&] { tervane::sys::set_daemon_scheduling(nDaemon); });
+    } else {
+      tervane::sys::set_daemon_scheduling(nDaemon);
+    }
+    EXPECT_EQ(testfw::opens_counted(), xCase.nListings);
+  }
 }
 
 // A pid file is read as "%d" reads it: white space of any length and kind

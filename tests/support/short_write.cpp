@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 The libtervane developers
-// Every write() of the test program comes here (linked with --wrap=write).
+// Every write() and open() of the test program comes here (linked with
+// --wrap=write and --wrap=open).
 #include "support/short_write.h"
 
+#include <fcntl.h>
+#include <stdarg.h>
 #include <stddef.h>
 #include <sys/types.h>
 
+#include <string>
+
 namespace {
 int g_nNothing = 0;
+std::string g_sCounted;
+int g_nOpens = 0;
 }  // namespace
 
 // The linker's names for the wrapped function and its wrapper.
@@ -20,10 +27,29 @@ extern "C" ssize_t __wrap_write(int nFd, const void* pvData, size_t unSize) {
   }
   return __real_write(nFd, pvData, unSize);
 }
+extern "C" int __real_open(const char* pcPath, int nFlags, ...);
+extern "C" int __wrap_open(const char* pcPath, int nFlags, ...) {
+  mode_t nMode = 0;
+  if ((nFlags & O_CREAT) != 0 || (nFlags & O_TMPFILE) == O_TMPFILE) {
+    va_list xArgs;
+    va_start(xArgs, nFlags);
+    nMode = static_cast<mode_t>(va_arg(xArgs, int));
+    va_end(xArgs);
+  }
+  g_nOpens += g_sCounted == pcPath ? 1 : 0;
+  return __real_open(pcPath, nFlags, nMode);
+}
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 
 namespace testfw {
 
 void next_writes_move_nothing(int nTimes) { g_nNothing = nTimes; }
+
+void count_opens_of(const char* pcPath) {
+  g_sCounted = pcPath;
+  g_nOpens = 0;
+}
+
+int opens_counted() { return g_nOpens; }
 
 }  // namespace testfw
