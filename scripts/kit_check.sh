@@ -48,6 +48,18 @@ layout_check() {  # preset
 
 # The breaks: name, then the function that breaks the copy and runs the
 # check; the message the check must fail with (empty: it must pass).
+# A new export, sl_mcastKitAdded, in the library and its face check; the
+# version script is the caller's to edit.
+add_kit_export() {
+  edit cmake/check_library_face.cmake ' sl_mcast_handler' ' sl_mcastKitAdded sl_mcast_handler'
+  cat >>src/boundary/handler.cpp <<'EOF'
+extern "C" __attribute__((visibility("default"))) int32_t sl_mcastKitAdded(void) noexcept;
+extern "C" int32_t sl_mcastKitAdded(void) noexcept { return 1; }
+EOF
+}
+
+yocto_recipe=packaging/yocto/recipes-connectivity/libtervane/libtervane_1.0.0.bb
+
 break_build_error() {
   echo '#error broken on purpose' >>src/config/conf_writer.cpp
   bash scripts/abi.sh check x86_64
@@ -76,11 +88,7 @@ break_released_node() {
   # A new export in the node already released, instead of one of its own.
   edit src/tervane.map '    sl_mcastSetParamToConf;' '    sl_mcastSetParamToConf;
     sl_mcastKitAdded;'
-  edit cmake/check_library_face.cmake ' sl_mcast_handler' ' sl_mcastKitAdded sl_mcast_handler'
-  cat >>src/boundary/handler.cpp <<'EOF'
-extern "C" __attribute__((visibility("default"))) int32_t sl_mcastKitAdded(void) noexcept;
-extern "C" int32_t sl_mcastKitAdded(void) noexcept { return 1; }
-EOF
+  add_kit_export
   bash scripts/abi.sh check x86_64
 }
 break_grown_record_64() {
@@ -103,11 +111,7 @@ TERVANE_1.1 {
   global:
     sl_mcastKitAdded;
 } TERVANE_1.0;'
-  edit cmake/check_library_face.cmake ' sl_mcast_handler' ' sl_mcastKitAdded sl_mcast_handler'
-  cat >>src/boundary/handler.cpp <<'EOF'
-extern "C" __attribute__((visibility("default"))) int32_t sl_mcastKitAdded(void) noexcept;
-extern "C" int32_t sl_mcastKitAdded(void) noexcept { return 1; }
-EOF
+  add_kit_export
   bash scripts/abi.sh check x86_64
 }
 break_path_slash() {
@@ -173,11 +177,11 @@ break_recipe_long_help() {
   bash scripts/recipes.sh buildroot
 }
 break_recipe_srcrev_unset() {
-  edit packaging/yocto/recipes-connectivity/libtervane/libtervane_1.0.0.bb 'raise bb.parse.SkipRecipe(' 'bb.note('
+  edit "$yocto_recipe" 'raise bb.parse.SkipRecipe(' 'bb.note('
   bash scripts/recipes.sh yocto
 }
 break_recipe_git_s() {
-  edit packaging/yocto/recipes-connectivity/libtervane/libtervane_1.0.0.bb 'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"' \
+  edit "$yocto_recipe" 'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"' \
     'SRC_URI = "${LIBTERVANE_GIT}"
 S = "${WORKDIR}/git"'
   bash scripts/recipes.sh yocto
@@ -190,19 +194,19 @@ break_recipe_layer_compat() {
 }
 break_recipe_workdir_s() {
   # S under WORKDIR, as recipes for scarthgap were written.
-  edit packaging/yocto/recipes-connectivity/libtervane/libtervane_1.0.0.bb 'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"' \
+  edit "$yocto_recipe" 'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"' \
     'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"
 S = "${WORKDIR}/${BP}"'
   bash scripts/recipes.sh yocto
 }
 break_recipe_no_destsuffix() {
   # The fetcher's default folder: git/ up to scarthgap, ${BP} since.
-  edit packaging/yocto/recipes-connectivity/libtervane/libtervane_1.0.0.bb 'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"' \
+  edit "$yocto_recipe" 'SRC_URI = "${LIBTERVANE_GIT};destsuffix=${BP}"' \
     'SRC_URI = "${LIBTERVANE_GIT}"'
   bash scripts/recipes.sh yocto
 }
 break_recipe_no_rdepends() {
-  edit packaging/yocto/recipes-connectivity/libtervane/libtervane_1.0.0.bb 'RDEPENDS:${PN} += "gateway-platform"' ''
+  edit "$yocto_recipe" 'RDEPENDS:${PN} += "gateway-platform"' ''
   bash scripts/recipes.sh yocto
 }
 break_debug_map_by_flags() {
