@@ -21,6 +21,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -190,6 +191,60 @@ TEST_F(DaemonHabitsTest, EveryHabitKeepsOneDaemonUnderItsClass) {
       }
     }
   }
+}
+
+// Whether nPid's group has SIGINT pending, as a daemon that blocks it for
+// sigwait holds it while it is busy.
+bool sigint_pending(pid_t nPid) {
+  std::istringstream xStatus(
+      testfw::file_text(("/proc/" + std::to_string(nPid) + "/status").c_str()));
+  for (std::string sLine; std::getline(xStatus, sLine);) {
+    if (sLine.starts_with("ShdPnd:")) {
+      return (std::stoull(sLine.substr(7), nullptr, 16) & (1ULL << (SIGINT - 1))) != 0;
+    }
+  }
+  return false;
+}
+
+// A restart that comes while the daemon is still forking the copy of its
+// last reload: the SIGINT reaches the daemon, not the copy that is yet to
+// come, and that copy serves on once the daemon has gone. It is stopped
+// too before a daemon is started.
+TEST_F(DaemonHabitsTest, ARestartDuringARefork) {
+  const char* pcHold = "/tmp/mcastd.hold";
+  ASSERT_EQ(mkfifo(pcHold, 0600), 0);
+  testfw::set_daemon_knob("refork-on-sighup", "1");
+  testfw::set_daemon_knob("refork-hold", pcHold);
+  const McastConfig xOn = snooping_on();
+  sl_mcastSignalDaemon(SIGINT, &xOn);
+  const std::vector<pid_t> anFirst = testfw::our_daemons();
+  ASSERT_EQ(anFirst.size(), 1U) << daemon_pids();
+  const pid_t nFirst = anFirst[0];
+  sl_mcastSignalDaemon(SIGHUP, &xOn);
+  // Held between the signal and the fork.
+  ASSERT_TRUE(testfw::wait_for([&] {
+    return testfw::daemon_journal().find(std::to_string(nFirst) + " signal 1 SIGHUP") !=
+           std::string::npos;
+  }));
+  // Let go once the restart's SIGINT waits in the daemon.
+  std::thread xRelease([&] {
+    (void)testfw::wait_for([&] { return sigint_pending(nFirst); });
+    const int nFd = open(pcHold, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (nFd >= 0) {
+      EXPECT_EQ(write(nFd, "x", 1), 1);
+      close(nFd);
+    }
+  });
+  sl_mcastSignalDaemon(SIGINT, &xOn);
+  xRelease.join();
+  // At once: the request waited for both to go.
+  const std::vector<pid_t> anOurs = testfw::our_daemons();
+  ASSERT_EQ(anOurs.size(), 1U) << daemon_pids() << "\n" << testfw::daemon_journal();
+  EXPECT_NE(anOurs[0], nFirst);
+  EXPECT_NE(testfw::daemon_journal().find(" reforked\n"), std::string::npos)
+      << testfw::daemon_journal();
+  EXPECT_EQ(testfw::daemon_promise_fault(), "");
+  EXPECT_EQ(testfw::syslog_messages(), "");
 }
 
 // Looks that cannot be made, on a fresh load of the library that knows no

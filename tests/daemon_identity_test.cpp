@@ -508,6 +508,57 @@ TEST_F(DaemonIdentityTest, ProcIsWalkedOnlyWhileNoDaemonIsKnown) {
   }
 }
 
+// A restart looks for a copy that the daemon it stopped may have forked
+// only when that daemon was reloaded since it started: one walk, once.
+TEST_F(DaemonIdentityTest, ARestartLooksForACopyOnlyAfterAReload) {
+  const McastConfig xOn = snooping_on();
+  const McastConfig xOff = {};
+  struct Case {
+    const char* pcWhat;
+    std::function<void()> fnScene;
+    int nWalks;
+  };
+  const Case axCases[] = {
+      {"started", [] {}, 0},
+      {"started, reloaded", [&] { signal_daemon(SIGHUP, &xOn); }, 1},
+      {"reloaded, restarted",
+       [&] {
+         signal_daemon(SIGHUP, &xOn);
+         signal_daemon(SIGINT, &xOn);
+       },
+       0},
+      {"reloaded, stopped",
+       [&] {
+         signal_daemon(SIGHUP, &xOn);
+         signal_daemon(SIGINT, &xOff);
+       },
+       0},
+      {"reloaded, killed beside the library, started by a reload",
+       [&] {
+         signal_daemon(SIGHUP, &xOn);
+         const std::vector<pid_t> anOurs = testfw::our_daemons();
+         ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
+         ASSERT_EQ(kill(anOurs[0], SIGKILL), 0);
+         ASSERT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));
+         sandbox::remove_path(sandbox::kPidPath);
+         signal_daemon(SIGHUP, &xOn);
+         ASSERT_EQ(testfw::our_daemons().size(), 1U) << daemon_pids();
+       },
+       0},
+  };
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    tervane::forget_daemon();
+    signal_daemon(SIGINT, &xOn);
+    xCase.fnScene();
+    const int nBefore = testfw::proc_walks();
+    signal_daemon(SIGINT, &xOn);
+    EXPECT_EQ(testfw::proc_walks() - nBefore, xCase.nWalks);
+    EXPECT_EQ(testfw::our_daemons().size(), 1U) << daemon_pids();
+  }
+}
+
 // The search's bound (5 s) in its own millisecond, on a clock held still:
 // due one millisecond before it, over at it.
 TEST_F(DaemonIdentityTest, TheSearchEndsAtItsBound) {

@@ -185,6 +185,19 @@ const char* signal_name(int nSignal) {
   }
 }
 
+// Blocks until a byte comes through the FIFO at pcFifo (none: no wait).
+void hold_at(const char* pcFifo) {
+  if (pcFifo == nullptr) {
+    return;
+  }
+  const int nFd = open(pcFifo, O_RDONLY | O_CLOEXEC);
+  if (nFd >= 0) {
+    char c = 0;
+    (void)(read(nFd, &c, 1) < 0);
+    close(nFd);
+  }
+}
+
 // What the daemon does with each signal, until one ends it.
 struct Serving {
   const char* pcConf;
@@ -209,6 +222,9 @@ Serving g_xServing = {};
     }
     journal("signal %d %s", nSignal, signal_name(nSignal));
     if (nSignal == SIGHUP) {
+      if (bReforkOnSighup) {
+        hold_at(knob("refork-hold"));
+      }
       if (bReforkOnSighup && fork() != 0) {
         _exit(0);  // the copy serves on; the pid file names this one still
       }

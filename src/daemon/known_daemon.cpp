@@ -17,6 +17,7 @@ struct State {
   int64_t nSearchEnd;  // UntilNamed: monotonic ms when it ends
   Known xLeaving;      // asked to exit by uninitialise
   Known xStuck;        // outlived SIGKILL's bound, and was reported
+  bool bReloaded;      // sent SIGHUP since the last start or copy walk
 };
 
 // A fresh load knows nothing, and a walk is due (Search::Due is 0).
@@ -83,12 +84,19 @@ Look look_for_daemon() {
 
 void daemon_stopped() { g_xState.xDaemon = {}; }
 
+void daemon_reloaded() { g_xState.bReloaded = true; }
+
+bool may_have_copy() { return g_xState.bReloaded; }
+
+void copies_looked_for() { g_xState.bReloaded = false; }
+
 void daemon_stuck() { g_xState.xStuck = g_xState.xDaemon; }
 
 bool is_stuck(const Look& xDaemon) { return is_same(g_xState.xStuck, xDaemon); }
 
 void daemon_started(const Look& xNew) {
   remember(xNew);
+  g_xState.bReloaded = false;
   // What was asked to leave is gone by now: forgotten, so that a process
   // that took its pid within the same clock tick is not taken for it.
   g_xState.xLeaving = {};

@@ -4,8 +4,9 @@
 // transition. Who is the daemon is identity.h's to say; this file keeps
 // what the library learnt between requests. /proc is walked once per load
 // of the library, when the daemon it knew went by itself (it may have forked
-// anew), and after a start whose daemon did not name itself in time, until
-// it is found, the next start, or kUnnamedSearchMs.
+// anew), after a start whose daemon did not name itself in time, until
+// it is found, the next start, or kUnnamedSearchMs, and once by a stop of a
+// daemon reloaded since its start, for a copy it may have forked.
 #ifndef TERVANE_DAEMON_KNOWN_DAEMON_H
 #define TERVANE_DAEMON_KNOWN_DAEMON_H
 
@@ -26,6 +27,12 @@ inline constexpr int64_t kUnnamedSearchMs = 5000;
 
 // A stop saw the known daemon gone.
 void daemon_stopped();
+// It was sent SIGHUP: a daemon may fork a copy that serves on while it
+// exits (some do at every reload), so until a start, or a stop that walked
+// /proc for such a copy, one may run beside it.
+void daemon_reloaded();
+[[nodiscard]] bool may_have_copy();
+void copies_looked_for();
 // The known daemon outlived SIGKILL's bound: reported once, then only
 // looked at, while it is that process.
 void daemon_stuck();

@@ -37,6 +37,11 @@ void deliver(int32_t nSignal) {
   (void)signal_all(nSignal);
 }
 
+void reload_by_name() {
+  tervane::daemon_reloaded();
+  deliver(SIGHUP);
+}
+
 // A daemon is there to hear a signal: one runs, or its pid file says so.
 bool daemon_there(const Look& xRunning) { return xRunning.eKind == Look::Yes || xRunning.bPidFile; }
 
@@ -84,7 +89,7 @@ Look forget_killed(int32_t nKilled, const Look& xLeft) {
 // gone, Yes for one still there after SIGKILL's bound (stuck in the kernel:
 // it stays known, and later requests do not wait on it again), Unknown when
 // a look could not be made.
-Look stop(Look xRunning) {
+Look stop_one(Look xRunning) {
   if (!daemon_there(xRunning)) {
     return tervane::sys::look_of(Look::No);
   }
@@ -123,6 +128,19 @@ Look stop(Look xRunning) {
     tervane::daemon_stuck();
   }
   return forget_killed(xRunning.nPid, xLeft);
+}
+
+// Stops the daemon and, when it was reloaded since its start, the copy it
+// may have forked on the way out: the SIGINT by name reaches none that is
+// forked after it, and the pid file names no copy.
+Look stop(const Look& xRunning) {
+  const Look xLeft = stop_one(xRunning);
+  if (xLeft.eKind != Look::No || !tervane::may_have_copy()) {
+    return xLeft;
+  }
+  tervane::copies_looked_for();
+  const Look xCopy = tervane::find_daemon();
+  return xCopy.eKind == Look::Yes ? stop_one(xCopy) : xCopy;
 }
 
 // Waits (at most kDaemonWaitMs) until the pid file names the new daemon;
@@ -212,12 +230,12 @@ void reload_daemon(const McastConfig* pxCfg) {
     // Re-reading its file stops nothing: the signal goes by name.
     report_unseen(xRunning);
     if (xRunning.bPidFile) {
-      deliver(SIGHUP);
+      reload_by_name();
     }
     return;
   }
   if (daemon_there(xRunning)) {
-    deliver(SIGHUP);
+    reload_by_name();
   }
   if (xRunning.eKind != Look::Yes) {
     if (wanted(pxCfg)) {
