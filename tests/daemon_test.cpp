@@ -3,6 +3,7 @@
 // Daemon control, run for real against the stand-in daemon in the sandbox.
 #include "daemon/daemon.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -105,6 +106,28 @@ TEST_F(DaemonTest, StartsADaemonUnderRoundRobinForEachSwitch) {
     EXPECT_NE(daemon_journal().find(std::to_string(nPid) + " start conf=/tmp/mcast.conf"),
               std::string::npos);
   }
+}
+
+// The class is read as the library reads it, where libc's readers answer
+// ENOSYS, as musl's do: by the tests, the sandbox and the host alike.
+TEST_F(DaemonTest, TheClassIsReadWhereLibcsReadersAnswerENOSYS) {
+  struct sched_param xParam = {};
+  errno = 0;
+  ASSERT_EQ(sched_getscheduler(0), -1);
+  ASSERT_EQ(errno, ENOSYS);
+  ASSERT_EQ(sched_getparam(0, &xParam), -1);
+  const McastConfig xOn = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
+  signal_daemon(SIGINT, &xOn);
+  const std::vector<pid_t> anOurs = testfw::our_daemons();
+  ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
+  int nPriority = 0;
+  bool bResetOnFork = true;
+  EXPECT_EQ(testfw::policy_of(anOurs[0], &nPriority, &bResetOnFork), SCHED_RR);
+  EXPECT_EQ(nPriority, 1);
+  EXPECT_FALSE(bResetOnFork);
+  EXPECT_EQ(sandbox::pids_in_round_robin(), std::to_string(anOurs[0]));
+  EXPECT_EQ(testfw::policy_of(getpid(), &nPriority), SCHED_OTHER);
+  EXPECT_EQ(nPriority, 0);
 }
 
 // A request that starts no daemon looks at the pid file once, whatever it

@@ -15,6 +15,7 @@
 
 #include "journal.h"
 #include "sandbox/sandbox.h"
+#include "sandbox/scheduling.h"
 
 namespace host {
 namespace {
@@ -76,9 +77,8 @@ const char* policy_name(int nPolicy) {
 
 std::string daemon_line(const std::string& sPid) {
   const pid_t nPid = static_cast<pid_t>(atoi(sPid.c_str()));
-  struct sched_param xParam = {};
-  const int nPolicy =
-      sched_getparam(nPid, &xParam) == 0 ? sched_getscheduler(nPid) & ~SCHED_RESET_ON_FORK : -1;
+  int nPriority = 0;
+  const int nPolicy = sandbox::scheduling_of(nPid, &nPriority);
   std::string sConf = "?";
   std::string sJournal;
   sandbox::read_file(sandbox::kDaemonJournal, sJournal);
@@ -90,7 +90,7 @@ std::string daemon_line(const std::string& sPid) {
   }
   char sOut[256];
   snprintf(sOut, sizeof(sOut), "pid %s, %s priority %d, started on %s", sPid.c_str(),
-           policy_name(nPolicy), xParam.sched_priority, sConf.c_str());
+           policy_name(nPolicy), nPriority, sConf.c_str());
   return sOut;
 }
 
@@ -255,9 +255,8 @@ int show_status(const HostDatabase& xDb) {
   nDiffs += bSame ? 0 : 1;
   for (const std::string& sPid : asPids) {
     const pid_t nPid = static_cast<pid_t>(atoi(sPid.c_str()));
-    struct sched_param xParam = {};
-    const bool bRoundRobin = (sched_getscheduler(nPid) & ~SCHED_RESET_ON_FORK) == SCHED_RR &&
-                             sched_getparam(nPid, &xParam) == 0 && xParam.sched_priority == 1;
+    int nPriority = 0;
+    const bool bRoundRobin = sandbox::scheduling_of(nPid, &nPriority) == SCHED_RR && nPriority == 1;
     printf("    %s%s\n", daemon_line(sPid).c_str(), bRoundRobin ? "" : "  <- not SCHED_RR 1");
     nDiffs += bRoundRobin ? 0 : 1;
   }

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "knobs.h"
+#include "sandbox/scheduling.h"
 
 namespace {
 
@@ -159,10 +160,9 @@ void fork_helper() {
     if (getppid() != nParent) {
       _exit(0);
     }
-    struct sched_param xParam = {};
-    (void)sched_getparam(0, &xParam);
-    journal("helper of %d policy=%d priority=%d", static_cast<int>(nParent),
-            sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, xParam.sched_priority);
+    int nPriority = 0;
+    const int nPolicy = sandbox::scheduling_of(0, &nPriority);
+    journal("helper of %d policy=%d priority=%d", static_cast<int>(nParent), nPolicy, nPriority);
     for (;;) {
       pause();
     }

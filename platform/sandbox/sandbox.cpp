@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "mcastd/knobs.h"
+#include "sandbox/scheduling.h"
 
 namespace sandbox {
 namespace {
@@ -494,7 +495,7 @@ std::string pids_besides(int nSelf) {
 
 std::string pids_in_round_robin() {
   return live_pids([](int nPid, const std::string& /*sName*/) {
-    return (sched_getscheduler(static_cast<pid_t>(nPid)) & ~SCHED_RESET_ON_FORK) == SCHED_RR;
+    return scheduling_of(static_cast<pid_t>(nPid)) == SCHED_RR;
   });
 }
 

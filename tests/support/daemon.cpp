@@ -19,6 +19,7 @@
 
 #include "mcastd/knobs.h"
 #include "sandbox/sandbox.h"
+#include "sandbox/scheduling.h"
 
 namespace testfw {
 
@@ -190,18 +191,7 @@ std::vector<pid_t> pids_of(const std::string& sPids) {
 std::string daemon_journal() { return file_text(sandbox::kDaemonJournal); }
 
 int policy_of(pid_t nPid, int* pnPriority, bool* pbResetOnFork) {
-  struct sched_param xParam = {};
-  if (sched_getparam(nPid, &xParam) != 0) {
-    return -1;
-  }
-  if (pnPriority != nullptr) {
-    *pnPriority = xParam.sched_priority;
-  }
-  const int nPolicy = sched_getscheduler(nPid);
-  if (pbResetOnFork != nullptr) {
-    *pbResetOnFork = nPolicy >= 0 && (nPolicy & SCHED_RESET_ON_FORK) != 0;
-  }
-  return nPolicy < 0 ? nPolicy : nPolicy & ~SCHED_RESET_ON_FORK;
+  return sandbox::scheduling_of(nPid, pnPriority, pbResetOnFork);
 }
 
 void plant_fixed_pid_file(const std::string& sText, uid_t nOwner) {
