@@ -240,7 +240,10 @@ TEST_F(DaemonHabitsTest, ARestartDuringARefork) {
   // At once: the request waited for both to go.
   const std::vector<pid_t> anOurs = testfw::our_daemons();
   ASSERT_EQ(anOurs.size(), 1U) << daemon_pids() << "\n" << testfw::daemon_journal();
-  EXPECT_NE(anOurs[0], nFirst);
+  // A new daemon, started by the restart, not the copy.
+  EXPECT_NE(testfw::daemon_journal().find(std::to_string(anOurs[0]) + " start conf="),
+            std::string::npos)
+      << testfw::daemon_journal();
   EXPECT_NE(testfw::daemon_journal().find(" reforked\n"), std::string::npos)
       << testfw::daemon_journal();
   EXPECT_EQ(testfw::daemon_promise_fault(), "");
