@@ -54,8 +54,9 @@ suites=()
 for preset in "${presets[@]}"; do
   # Standard input closed, as a framework may run: descriptor 0 is then
   # the next one open() gives.
-  suites+=("ctest-$preset|ctest --preset $preset -j $jobs 0<&-")
+  suites+=("ctest-$preset|ctest --preset $preset -j $jobs -LE explore 0<&-")
 done
+suites+=("explore|ctest --preset debug -L explore --output-on-failure")
 # One process for all of a program's tests, in an order of its own: no test
 # may lean on another's leftovers. Two such rounds, side by side, each with
 # its own seed.

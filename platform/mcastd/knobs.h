@@ -20,7 +20,11 @@ struct Knob {
 
 inline constexpr std::array kKnobs = {
     Knob{"pid-delay", "MCASTD_PID_DELAY_MS", "MS", "wait this long before writing the pid file"},
+    Knob{"pid-hold", "MCASTD_PID_HOLD", "FIFO",
+         "before writing the pid file, wait for a byte at this FIFO (none coming: never)"},
     Knob{"exit-delay", "MCASTD_EXIT_DELAY_MS", "MS", "take this long to exit after SIGINT"},
+    Knob{"exit-hold", "MCASTD_EXIT_HOLD", "FIFO",
+         "after SIGINT, wait for a byte at this FIFO before exiting"},
     Knob{"ignore-sigint", "MCASTD_IGNORE_SIGINT", "0|1", "1: do not exit on SIGINT"},
     Knob{"pid-file-at-exit", "MCASTD_PID_FILE_AT_EXIT", "own|always|keep",
          "own (default): remove the pid file while it names this daemon; always: remove it; "

@@ -241,6 +241,7 @@ Serving g_xServing = {};
       journal("ignored");
     } else {
       sleep_ms(nExitDelayMs);
+      hold_at(knob("exit-hold"));
       if (sAtExit == "always") {
         unlink(kPidPath);
       } else if (sAtExit != "keep") {
@@ -303,6 +304,7 @@ int main(int argc, char** argv) {
   journal("start conf=%s background=%d", pcConf, bBackground ? 1 : 0);
   read_config(pcConf);
   sleep_ms(knob_number("pid-delay"));
+  hold_at(knob("pid-hold"));
   const char* pcMode = knob("pid-mode");
   pid_t nNamed = getpid();
   if (knob_number("pid-then-fork") == 2) {
