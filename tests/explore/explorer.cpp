@@ -29,7 +29,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -40,7 +39,6 @@
 #include "explore/world.h"
 #include "help_control.h"
 #include "journal.h"
-#include "mcastd/knobs.h"
 #include "sandbox/sandbox.h"
 #include "scapi_control.h"
 #include "support/daemon.h"
@@ -398,25 +396,6 @@ std::string signature(int32_t nStatus) {
          (sandbox::read_file(sandbox::kConfPath, sText) ? " file" : " none");
 }
 
-// What a sequence starts from: no file, no pid file, no journal, both
-// switches "0", daemons as the default one (the sandbox's reset, less what
-// the explorer never changes).
-void fresh_world() {
-  std::error_code xIgnored;
-  for (const auto& xEntry : std::filesystem::directory_iterator("/tmp", xIgnored)) {
-    std::filesystem::remove_all(xEntry.path(), xIgnored);
-  }
-  for (const char* pcPath :
-       {sandbox::kPidPath, sandbox::kDaemonJournal, sandbox::kDaemonLastRead}) {
-    unlink(pcPath);
-  }
-  sandbox::write_file(sandbox::kIgmpSwitch, "0");
-  sandbox::write_file(sandbox::kMldSwitch, "0");
-  for (const mcastd::Knob& xKnob : mcastd::kKnobs) {
-    unsetenv(xKnob.pcVariable);
-  }
-}
-
 // Whether a process named mcastd is there to hear a signal by name, a
 // zombie not yet reaped too.
 bool any_named_mcastd() {
@@ -442,7 +421,7 @@ std::string run(const Sequence& xSeq, std::vector<std::string>* pasSteps,
     close(g_nOtherInput);
     g_nOtherInput = -1;
   }
-  fresh_world();
+  sandbox::reset();
   tervane::forget_daemon();
   testfw::db() = testfw::TestDatabase{};
   testfw::db().axObjects = testfw::default_objects();
