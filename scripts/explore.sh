@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # SPDX-FileCopyrightText: 2026 The libtervane developers
-# The explorer at any depth, on every core: every sequence of that many
+# The explorer at any depth, two workers for each core (they mostly wait
+# on their daemons): every sequence of that many
 # requests from every starting state, under every daemon habit and
 # environment. Usage: scripts/explore.sh [--depth N] [--start TEXT]
 # [--habit TEXT] [--env TEXT]
@@ -11,4 +12,4 @@ cd "$(dirname "$0")/.."
 tervane_need "${TERVANE_BASE_PACKAGES[@]}"
 cmake --preset debug >/dev/null
 cmake --build --preset debug --target tervane-explore mcastd >/dev/null
-exec build/debug/tests/tervane-explore --workers "$(nproc)" "$@"
+exec build/debug/tests/tervane-explore --workers "$(( $(nproc) * 2 ))" "$@"

@@ -327,7 +327,10 @@ class Worker:
             sys.exit("the unmutated tree fails its suite:\n" + r.stdout[-3000:])
 
     def ctest(self, *selection, jobs=None):
+        # The explorer takes a minute and more of every core: it has its
+        # own step in the test command, and judges no mutant.
         return subprocess.run(["ctest", "--test-dir", self.build, "-j", str(jobs or self.test_jobs),
+                               "-LE", "explore",
                                "--timeout", str(SUITE_TIMEOUT_S), "--stop-on-failure",
                                "--output-on-failure", *selection],
                               capture_output=True, encoding="utf-8", errors="replace")

@@ -11,7 +11,7 @@ tervane_need "${TERVANE_BASE_PACKAGES[@]}" valgrind
 echo "== asan"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan
+ctest --preset asan -LE explore
 
 echo "== valgrind"
 cmake --preset debug >/dev/null

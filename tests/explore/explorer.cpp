@@ -227,6 +227,15 @@ struct Env {
 
 rlimit g_xLimit = {};
 
+// Lets this process open only nFree more descriptors.
+void limit_descriptors(int nFree) {
+  getrlimit(RLIMIT_NOFILE, &g_xLimit);
+  const int nLowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  close(nLowest);
+  const rlimit xFew = {static_cast<rlim_t>(nLowest + nFree), g_xLimit.rlim_max};
+  setrlimit(RLIMIT_NOFILE, &xFew);
+}
+
 const std::vector<Env>& environments() {
   static const std::vector<Env> axEnvs = {
       {"normal", [] {}, [] {}, false, false, ""},
@@ -234,15 +243,12 @@ const std::vector<Env>& environments() {
        true, false, "tmp 0 ro"},
       {"spawns refused", [] { scapi_test_refuse_spawns(true); },
        [] { scapi_test_refuse_spawns(false); }, false, false, nullptr},
-      {"descriptors exhausted",
-       [] {
-         getrlimit(RLIMIT_NOFILE, &g_xLimit);
-         const int nLowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
-         close(nLowest);
-         const rlimit xNone = {static_cast<rlim_t>(nLowest), g_xLimit.rlim_max};
-         setrlimit(RLIMIT_NOFILE, &xNone);
-       },
+      {"descriptors exhausted", [] { limit_descriptors(0); },
        [] { setrlimit(RLIMIT_NOFILE, &g_xLimit); }, true, true, nullptr},
+      // Enough to write the file one descriptor at a time, not to look at
+      // a process from a walk of /proc.
+      {"one descriptor left", [] { limit_descriptors(1); },
+       [] { setrlimit(RLIMIT_NOFILE, &g_xLimit); }, false, true, nullptr},
       {"/proc unreadable",
        [] { mount("explore", "/proc", "tmpfs", MS_NOSUID | MS_NODEV, "size=64k"); },
        [] { umount2("/proc", MNT_DETACH); }, false, true, nullptr},

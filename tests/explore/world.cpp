@@ -40,6 +40,8 @@ uint64_t g_nEpoch = 1;
 uint64_t g_nSettledEpoch = 0;
 
 constexpr long kNsPerMs = 1000000;
+// PF_EXITING in a task's flags.
+constexpr unsigned long kExiting = 0x4;
 // A real step while the world is busy; the library's clock stands still.
 constexpr long kBusyStepNs = 100000;
 // Far beyond anything a process of the sandbox takes to settle, even on a
@@ -139,6 +141,13 @@ std::string busy(int nPid) {
     sWhat += sName;
     sWhat += " thread ";
     sWhat += std::to_string(nTid);
+    // The kernel's flags (the ninth field): one on its way out may sleep
+    // in its exit, with the last system call still showing.
+    unsigned long unFlags = 0;
+    if (sscanf(sStat.c_str() + unClose + 2, "%*c %*d %*d %*d %*d %*d %lu", &unFlags) != 1 ||
+        (unFlags & kExiting) != 0) {
+      return sWhat + " is exiting";
+    }
     if (!bKnown || (cState != 'S' && cState != 'T' && cState != 't')) {
       return sWhat + " state " + cState;
     }
