@@ -236,6 +236,55 @@ break_readme_no_licence() {
 its `LICENSE` (under `share/doc/libtervane`);' '`libtervane.so.1.0.0`;'
   bash scripts/firmware.sh
 }
+# Five faults of the daemon control put back one at a time, each with the
+# explorer run where it shows (two requests deep): the case is caught, as a
+# check that fails with its message, only when the explorer broke a promise
+# on every one of them.
+explorer_finds() {  # what, file, old, new, explorer filter...
+  local what=$1 file=$2 old=$3 new=$4
+  shift 4
+  cp "$file" "$file.kept"
+  edit "$file" "$old" "$new"
+  cmake --build --preset debug --target tervane-explore >/dev/null
+  local found=0
+  build/debug/tests/tervane-explore --depth 2 --workers "$(( $(nproc) * 2 ))" "$@" \
+    >"explore-$what.log" 2>&1 || found=1
+  mv "$file.kept" "$file"
+  [ "$found" -eq 1 ] || { echo "explorer: NOT found: $what"; return 1; }
+  echo "explorer: found $what ($(grep -c 'a broken promise' "explore-$what.log") broken promises)"
+}
+break_explorer_faults() {
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug --target tervane-explore mcastd >/dev/null
+  explorer_finds "a stop that does not wait" src/daemon/verbs.cpp \
+    '  Look xLeft = wait_gone(xRunning, kDaemonWaitMs);' \
+    '  Look xLeft = tervane::sys::look_of(Look::No);' --habit "slow to exit" || return 0
+  explorer_finds "a reload that starts without looking" src/daemon/verbs.cpp \
+    'void reload_daemon(const McastConfig* pxCfg) {
+  const Look xRunning = look_for_daemon();' \
+    'void reload_daemon(const McastConfig* pxCfg) {
+  const Look xRunning = pid_file_daemon();' --habit "re-forks" || return 0
+  explorer_finds "gone on a failed open" src/system/process.cpp \
+    'Look gone_or_unseen(int nError, const char* pcWhere) {' \
+    'Look gone_or_unseen(int nError, const char* pcWhere) {
+  if (nError != 0) {
+    return look_of(Look::No);
+  }' --habit prompt --env "one descriptor" || return 0
+  explorer_finds "a zombie leader taken for gone" src/system/process.cpp \
+    "  if (svState.front() != 'Z') {
+    return {true, false};
+  }" "  if (svState.front() != 'Z') {
+    return {true, false};
+  }
+  return {};" --habit "main thread ends" || return 0
+  explorer_finds "a start beside a daemon that outlived SIGKILL" src/daemon/verbs.cpp \
+    '    tervane::daemon_stuck();
+  }' '    tervane::daemon_stuck();
+    return tervane::sys::look_of(Look::No);
+  }' --habit stuck || return 0
+  echo "explorer: every fault put back was found"
+  return 1
+}
 break_wrapped_signature() {
   # A wrapped function's return type changed: its linker name stays, so
   # --wrap would still apply, with the wrong type.
@@ -258,6 +307,7 @@ exit 3
 
 # The longest first, so that it does not run alone at the end.
 cases=(
+  "explorer_faults|explorer: every fault put back was found"
   "grown_library|FAIL: the MIPS library's stripped size passes 40 KiB"
   "page_size|FAIL: the MIPS library's stripped size passes 40 KiB"
   "readme_relative_toolchain|the README's first build does not name its toolchain file by an absolute path"
