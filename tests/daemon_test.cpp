@@ -10,12 +10,10 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,14 +47,13 @@ namespace {
 using testfw::daemon_journal;
 using testfw::daemon_pids;
 
-double seconds_of(const std::function<void()>& fnRun) {
-  timespec xStart = {};
-  timespec xEnd = {};
-  clock_gettime(CLOCK_MONOTONIC, &xStart);
+// How often fnRun read the library's clock: every wait reads it at its
+// start and at each of its steps, and nothing else does where no start is
+// being looked for.
+int64_t clock_reads_of(const std::function<void()>& fnRun) {
+  const int64_t nBefore = testfw::clock_reads();
   fnRun();
-  clock_gettime(CLOCK_MONOTONIC, &xEnd);
-  return static_cast<double>(xEnd.tv_sec - xStart.tv_sec) +
-         static_cast<double>(xEnd.tv_nsec - xStart.tv_nsec) / 1e9;
+  return testfw::clock_reads() - nBefore;
 }
 
 McastConfig with_switch(int32_t McastConfig::*pSwitch, int32_t nValue) {
@@ -78,7 +75,7 @@ class DaemonTest : public testfw::SandboxTest {
 TEST_F(DaemonTest, NoPidFileAndNothingOnDoesNothing) {
   unlibtervaneLogLevel = TERVANE_LOG_DEBUG;
   const McastConfig xCfg = {};
-  EXPECT_LT(seconds_of([&] { signal_daemon(SIGINT, &xCfg); }), 0.5);
+  EXPECT_EQ(clock_reads_of([&] { signal_daemon(SIGINT, &xCfg); }), 0) << "a wait";
   // No platform call, no file: only the line that reports the signal.
   EXPECT_EQ(journal(),
             "syslog 7 sl_mcastSignalDaemon \"MCAST >> Received the signal :2 #### \\n\"\n");
@@ -91,8 +88,8 @@ TEST_F(DaemonTest, StartsADaemonUnderRoundRobinForEachSwitch) {
     sandbox::reset();
     platform_journal_clear();
     const McastConfig xCfg = with_switch(pSwitch, 1);
-    EXPECT_LT(seconds_of([&] { signal_daemon(SIGINT, &xCfg); }), 0.9)
-        << "no pid file: no signal and no pause";
+    signal_daemon(SIGINT, &xCfg);
+    // No pid file: no signal, so no wait for an exit.
     EXPECT_EQ(journal().find("scapi_killAll"), std::string::npos);
     EXPECT_NE(journal().find("scapi_spawn 1 [/opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf &]"),
               std::string::npos)
@@ -309,19 +306,17 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
     bool bIgnoreSigint;
     bool bLate;    // the pid file comes after the wait: the daemon is found by its program
     bool bKilled;  // the old daemon outlived SIGINT's wait
-    double dMinSeconds;
-    double dMaxSeconds;
   };
   const Case axCases[] = {
-      {"plain", 0, 0, "own", false, false, false, 0, 0.5},
-      {"pid file after 50 ms", 50, 0, "own", false, false, false, 0.05, 0.55},
-      {"pid file after 300 ms", 300, 0, "own", false, false, false, 0.3, 0.8},
-      {"exit after 300 ms", 0, 300, "own", false, false, false, 0.3, 0.8},
-      {"exit after 1500 ms", 0, 1500, "own", false, false, true, 1.0, 1.5},
-      {"stale pid file kept at exit", 0, 0, "keep", false, false, false, 0, 0.5},
-      {"pid file always removed", 0, 0, "always", false, false, false, 0, 0.5},
-      {"SIGINT ignored", 0, 0, "own", true, false, true, 1.0, 1.5},
-      {"pid file after 1200 ms", 1200, 0, "own", false, true, false, 1.0, 1.5},
+      {"plain", 0, 0, "own", false, false, false},
+      {"pid file after 50 ms", 50, 0, "own", false, false, false},
+      {"pid file after 300 ms", 300, 0, "own", false, false, false},
+      {"exit after 300 ms", 0, 300, "own", false, false, false},
+      {"exit after 1500 ms", 0, 1500, "own", false, false, true},
+      {"stale pid file kept at exit", 0, 0, "keep", false, false, false},
+      {"pid file always removed", 0, 0, "always", false, false, false},
+      {"SIGINT ignored", 0, 0, "own", true, false, true},
+      {"pid file after 1200 ms", 1200, 0, "own", false, true, false},
   };
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcName);
@@ -335,9 +330,9 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
     const pid_t nOld = testfw::start_daemon(xCase.nPidDelayMs + 3000);
     ASSERT_GT(nOld, 0);
     const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
-    const double dSeconds = seconds_of([&] { signal_daemon(SIGINT, &xCfg); });
-    EXPECT_GE(dSeconds, xCase.dMinSeconds);
-    EXPECT_LT(dSeconds, xCase.dMaxSeconds);
+    // The bounds themselves, each in its own millisecond, are the held
+    // clock's (DaemonWaitTest); here what each daemon leads to.
+    signal_daemon(SIGINT, &xCfg);
     const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
     ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
     EXPECT_NE(anPids[0], nOld) << "a new daemon";
@@ -354,22 +349,18 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
 }
 
 // Waiting costs the machine little: the library sleeps between its looks at
-// a daemon slow to exit, instead of spinning.
+// a daemon slow to exit, instead of spinning. Each step of a wait reads the
+// clock once and sleeps at least a millisecond where no exit wakes it, and
+// a stop waits at most 1 s and then 2 s: whatever the machine's load, at
+// most a look a millisecond (a spin would look thousands of times).
 TEST_F(DaemonTest, AWaitSleepsBetweenItsLooks) {
   testfw::set_daemon_knob("exit-delay", "400");
   ASSERT_GT(testfw::start_daemon(), 0);
   const McastConfig xOff = {};
-  rusage xBefore = {};
-  rusage xAfter = {};
-  getrusage(RUSAGE_SELF, &xBefore);
-  const double dSeconds = seconds_of([&] { signal_daemon(SIGINT, &xOff); });
-  getrusage(RUSAGE_SELF, &xAfter);
-  const auto cpu_ms = [](const rusage& x) {
-    return static_cast<double>(x.ru_utime.tv_sec + x.ru_stime.tv_sec) * 1000.0 +
-           static_cast<double>(x.ru_utime.tv_usec + x.ru_stime.tv_usec) / 1000.0;
-  };
-  EXPECT_GE(dSeconds, 0.35) << "the daemon took its time to exit";
-  EXPECT_LT(cpu_ms(xAfter) - cpu_ms(xBefore), 100.0) << "spent on the CPU while waiting";
+  const int64_t nReads = clock_reads_of([&] { signal_daemon(SIGINT, &xOff); });
+  EXPECT_LT(nReads, 1000 + 2000 + 20);
+  EXPECT_NE(daemon_journal().find(" exit\n"), std::string::npos) << "it left by itself";
+  EXPECT_EQ(daemon_pids(), "");
 }
 
 // Restart after restart, with daemons that take up to 300 ms to write their
@@ -403,7 +394,7 @@ TEST_F(DaemonTest, LostPidFileStillStopsTheRunningDaemon) {
 
 TEST_F(DaemonTest, GeneralQueryWithoutSettingsOnlySignals) {
   const pid_t nPid = testfw::start_daemon();
-  EXPECT_LT(seconds_of([] { signal_daemon(SIGUSR1, nullptr); }), 0.1);
+  EXPECT_EQ(clock_reads_of([] { signal_daemon(SIGUSR1, nullptr); }), 0) << "a wait";
   EXPECT_NE(journal().find("scapi_killAll mcastd " + std::to_string(SIGUSR1) + " -> 0"),
             std::string::npos);
   EXPECT_EQ(journal().find("scapi_spawn"), std::string::npos);
@@ -450,7 +441,7 @@ TEST_F(DaemonTest, FailedSpawnWaitsForNoPidFile) {
   const McastConfig xCfg = with_switch(&McastConfig::mcast_mld_snooping_status, 1);
   unlibtervaneLogLevel = TERVANE_LOG_ERROR;
   scapi_test_fail_next_spawn();
-  EXPECT_LT(seconds_of([&] { signal_daemon(SIGINT, &xCfg); }), 0.5);
+  signal_daemon(SIGINT, &xCfg);
   EXPECT_NE(journal().find("scapi_spawn 1 [refused] -> -1"), std::string::npos);
   EXPECT_EQ(daemon_pids(), "");
   EXPECT_EQ(testfw::syslog_text(), "") << "no pid file was waited for";

@@ -19,6 +19,7 @@
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/lists.h"
+#include "support/log_capture.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -52,13 +53,6 @@ std::string others_in_tmp() {
   return sListing;
 }
 
-double seconds_since(const timespec& xStart) {
-  timespec xNow = {};
-  clock_gettime(CLOCK_MONOTONIC, &xNow);
-  return static_cast<double>(xNow.tv_sec - xStart.tv_sec) +
-         static_cast<double>(xNow.tv_nsec - xStart.tv_nsec) / 1e9;
-}
-
 enum class File : uint8_t { Old, New, Directory };
 
 struct Case {
@@ -67,7 +61,7 @@ struct Case {
   int32_t nStatus;
   File eFile;
   bool bRestart;
-  double dMaxSeconds;
+  bool bPaysTheBound;  // the new daemon cannot name itself: the pid wait runs out
 };
 
 void fill_tmp_leaving(size_t unFree) {
@@ -81,35 +75,37 @@ void replace_conf(int (*pfnPlant)(const char*)) {
 }
 
 const Case kCases[] = {
-    {"/tmp full", [] { fill_tmp_leaving(0); }, -1, File::Old, false, 0.5},
-    {"/tmp with one page left", [] { fill_tmp_leaving(4096); }, 0, File::New, true, 0.5},
-    {"room for 500 bytes", [] { limit_file_size(500); }, -1, File::Old, false, 0.5},
-    {"room for no byte", [] { limit_file_size(0); }, -1, File::Old, false, 0.5},
-    {"read-only /tmp", [] { sandbox::set_tmp(0, true); }, -1, File::Old, false, 0.5},
+    {"/tmp full", [] { fill_tmp_leaving(0); }, -1, File::Old, false, false},
+    {"/tmp with one page left", [] { fill_tmp_leaving(4096); }, 0, File::New, true, false},
+    {"room for 500 bytes", [] { limit_file_size(500); }, -1, File::Old, false, false},
+    {"room for no byte", [] { limit_file_size(0); }, -1, File::Old, false, false},
+    {"read-only /tmp", [] { sandbox::set_tmp(0, true); }, -1, File::Old, false, false},
     {"a FIFO at the file", [] { replace_conf([](const char* pc) { return mkfifo(pc, 0644); }); }, 0,
-     File::New, true, 0.5},
+     File::New, true, false},
     {"a directory at the file",
      [] { replace_conf([](const char* pc) { return mkdir(pc, 0755); }); }, -1, File::Directory,
-     false, 0.5},
+     false, false},
     {"a symlink at the file",
      [] { replace_conf([](const char* pc) { return symlink(kOther, pc); }); }, 0, File::New, true,
-     0.5},
+     false},
     {"a hard link at the file",
      [] { replace_conf([](const char* pc) { return link(kOther, pc); }); }, 0, File::New, true,
-     0.5},
-    // The new daemon cannot write its pid file: the request pays the bound.
+     false},
+    // Removed before the start: the new daemon names itself.
     {"a FIFO at the pid file",
      [] {
        unlink(sandbox::kPidPath);
        ASSERT_EQ(mkfifo(sandbox::kPidPath, 0644), 0);
      },
-     0, File::New, true, 1.5},
+     0, File::New, true, false},
+    // Never removed: the new daemon cannot name itself, and the request
+    // pays the bound.
     {"a directory at the pid file",
      [] {
        unlink(sandbox::kPidPath);
        ASSERT_EQ(mkdir(sandbox::kPidPath, 0755), 0);
      },
-     0, File::New, true, 1.5},
+     0, File::New, true, true},
 };
 
 class PathFaultTest : public testfw::SandboxTest {};
@@ -130,16 +126,17 @@ TEST_F(PathFaultTest, EveryFaultReturnsAndKeepsTheFileWhole) {
 
     xCase.pfnArm();
     const std::string sOthers = others_in_tmp();
-    timespec xStart = {};
-    clock_gettime(CLOCK_MONOTONIC, &xStart);
+    testfw::syslog_entries().clear();
     alarm(10);  // a request that hangs ends the test program, loudly
     const int32_t nStatus = modify(10, "20");
     alarm(0);
-    const double dSeconds = seconds_since(xStart);
     limit_file_size(RLIM_INFINITY);
 
     EXPECT_EQ(nStatus, xCase.nStatus);
-    EXPECT_LT(dSeconds, xCase.dMaxSeconds);
+    // A bound met is an ERROR line; every other wait ended on its event.
+    EXPECT_EQ(testfw::syslog_text().find("MCAST >> mcastd did not") != std::string::npos,
+              xCase.bPaysTheBound)
+        << testfw::syslog_text();
     EXPECT_EQ(others_in_tmp(), sOthers) << "only the daemon's file may change in /tmp";
     struct stat xStat = {};
     ASSERT_EQ(lstat(sandbox::kConfPath, &xStat), 0);
