@@ -327,7 +327,7 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
     testfw::set_daemon_knob("exit-delay", std::to_string(xCase.nExitDelayMs));
     testfw::set_daemon_knob("pid-file-at-exit", xCase.pcPidFileAtExit);
     testfw::set_daemon_knob("ignore-sigint", xCase.bIgnoreSigint ? "1" : "0");
-    const pid_t nOld = testfw::start_daemon(xCase.nPidDelayMs + 3000);
+    const pid_t nOld = testfw::start_daemon(xCase.nPidDelayMs + 20000);
     ASSERT_GT(nOld, 0);
     const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
     // The bounds themselves, each in its own millisecond, are the held

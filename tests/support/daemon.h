@@ -14,7 +14,9 @@ namespace testfw {
 
 // Starts mcastd on /tmp/mcast.conf as the library would, and returns its
 // pid once its pid file names it (0 when it did not within nTimeoutMs).
-pid_t start_daemon(int nTimeoutMs = 3000);
+// The bounds here only end a test that failed: a wait returns at its event,
+// and a loaded machine must never reach them.
+pid_t start_daemon(int nTimeoutMs = 20000);
 // Daemons started from now on take sValue for the knob of that word (see
 // mcastd/knobs.h); the sandbox's reset takes every knob back.
 void set_daemon_knob(const char* pcWord, const std::string& sValue);
@@ -24,7 +26,7 @@ std::string daemon_pids();
 std::vector<pid_t> pids_of(const std::string& sPids);
 // The daemon journal: "PID event" lines.
 std::string daemon_journal();
-bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs = 3000);
+bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs = 20000);
 // Whether the kernel here gives pidfds (Linux 5.3 on; valgrind does not),
 // asked of it directly.
 bool pidfd_given();
