@@ -5,7 +5,9 @@
 // here.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,3 +57,43 @@ TEST(DocLists, DaemonKnobsAreTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string file_text(const std::filesystem::path& xPath) {
+  std::ifstream xIn(xPath);
+  std::ostringstream xText;
+  xText << xIn.rdbuf();
+  return xText.str();
+}
+
+}  // namespace
+
+// Every test the pages cite as SUITE.NAME is a test of the suite: a test
+// renamed or gone would leave a claim without its proof.
+TEST(DocLists, EveryCitedTestIsThere) {
+  std::string sTests;
+  for (const auto& xEntry :
+       std::filesystem::recursive_directory_iterator(TERVANE_SOURCE_DIR "/tests")) {
+    if (xEntry.path().extension() == ".cpp") {
+      sTests += file_text(xEntry.path());
+    }
+  }
+  const std::regex xCited(R"(\b([A-Z][A-Za-z]*Test)\.([A-Z][A-Za-z0-9]*)\b)");
+  int nCited = 0;
+  for (const char* pcPage :
+       {"README.md", "docs/design.md", "docs/testing.md", "docs/kit.md", "docs/stand-ins.md"}) {
+    const std::string sPage = file_text(std::filesystem::path(TERVANE_SOURCE_DIR) / pcPage);
+    for (std::sregex_iterator it(sPage.begin(), sPage.end(), xCited), end; it != end; ++it) {
+      ++nCited;
+      const std::string sSuite = (*it)[1];
+      const std::string sName = (*it)[2];
+      const bool bThere =
+          sTests.find("TEST_F(" + sSuite + ", " + sName + ")") != std::string::npos ||
+          sTests.find("TEST(" + sSuite + ", " + sName + ")") != std::string::npos ||
+          sTests.find("TEST_P(" + sSuite + ", " + sName + ")") != std::string::npos;
+      EXPECT_TRUE(bThere) << pcPage << " cites " << sSuite << "." << sName;
+    }
+  }
+  EXPECT_GT(nCited, 0) << "the pages cite no test at all: the pattern no longer reads them";
+}
