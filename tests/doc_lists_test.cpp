@@ -5,6 +5,8 @@
 // here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -88,10 +90,13 @@ TEST(DocLists, EveryCitedTestIsThere) {
       ++nCited;
       const std::string sSuite = (*it)[1];
       const std::string sName = (*it)[2];
-      const bool bThere =
-          sTests.find("TEST_F(" + sSuite + ", " + sName + ")") != std::string::npos ||
-          sTests.find("TEST(" + sSuite + ", " + sName + ")") != std::string::npos ||
-          sTests.find("TEST_P(" + sSuite + ", " + sName + ")") != std::string::npos;
+      std::string sTest = sSuite;
+      sTest += ", ";
+      sTest += sName;
+      sTest += ")";
+      const bool bThere = std::ranges::any_of(
+          std::array{"TEST_F(", "TEST(", "TEST_P("},
+          [&](const char* pcMacro) { return sTests.find(pcMacro + sTest) != std::string::npos; });
       EXPECT_TRUE(bThere) << pcPage << " cites " << sSuite << "." << sName;
     }
   }
