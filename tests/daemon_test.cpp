@@ -689,15 +689,16 @@ TEST_F(DaemonTest, ADaemonNoPidFileNamesIsGoneBeforeARestartReturns) {
 }
 
 // A daemon whose death the kernel takes its time over (its SIGKILL lands
-// 400 ms late here, as freeing a big daemon's memory on a slow CPU makes
-// it): the request never has two daemons alive at once, sampled every few
-// milliseconds, and exactly one of ours runs when it is done.
+// 400 ms late on the library's clock, as freeing a big daemon's memory on a
+// slow CPU makes it): the request never has two daemons alive
+// at once, sampled every few milliseconds, and exactly one of ours runs
+// when it is done.
 TEST_F(DaemonTest, ASlowDeathNeverLeavesTwoDaemons) {
   testfw::set_daemon_knob("ignore-sigint", "1");
   const pid_t nOld = testfw::start_daemon();
   ASSERT_GT(nOld, 0);
   testfw::set_daemon_knob("ignore-sigint", "0");
-  testfw::delay_kills(400);
+  testfw::land_kills(testfw::KillLands::Late, 400);
   std::atomic<bool> bDone = false;
   std::atomic<size_t> unMost = 0;
   std::thread xSampler([&] {
@@ -710,7 +711,7 @@ TEST_F(DaemonTest, ASlowDeathNeverLeavesTwoDaemons) {
   signal_daemon(SIGINT, &xCfg);
   bDone = true;
   xSampler.join();
-  testfw::delay_kills(0);
+  testfw::land_kills(testfw::KillLands::AtOnce);
   EXPECT_EQ(unMost.load(), 1U) << "two daemons alive at once";
   const std::vector<pid_t> anOurs = testfw::our_daemons();
   ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
@@ -822,7 +823,7 @@ TEST_F(DaemonTest, EachWaitEndsAtItsBoundsMillisecond) {
     testfw::set_daemon_knob("ignore-sigint", "1");
     const pid_t nDaemon = testfw::start_daemon();
     ASSERT_GT(nDaemon, 0);
-    testfw::delay_kills(-1);
+    testfw::land_kills(testfw::KillLands::Never);
     const auto fnLeave = [nDaemon] {
       (void)kill(nDaemon, SIGKILL);
       EXPECT_TRUE(testfw::wait_for([&] { return !testfw::is_ours(nDaemon); }));
@@ -843,7 +844,7 @@ TEST_F(DaemonTest, EachWaitEndsAtItsBoundsMillisecond) {
     unlibtervaneLogLevel = TERVANE_LOG_ERROR;
     signal_daemon(SIGINT, &xOff);
     testfw::reset_clock();
-    testfw::delay_kills(0);
+    testfw::land_kills(testfw::KillLands::AtOnce);
     testfw::set_daemon_knob("ignore-sigint", "0");
     const std::string sKilled = "MCAST >> mcastd did not stop on signal 2: killed\n";
     const std::string sStuck = "MCAST >> mcastd " + std::to_string(nDaemon) +
@@ -862,7 +863,7 @@ TEST_F(DaemonTest, ADaemonStuckInTheKernelIsNotJoinedByASecond) {
   const pid_t nOld = testfw::start_daemon();
   ASSERT_GT(nOld, 0);
   testfw::set_daemon_knob("ignore-sigint", "0");
-  testfw::delay_kills(-1);
+  testfw::land_kills(testfw::KillLands::Never);
   unlibtervaneLogLevel = TERVANE_LOG_ERROR;
   const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
   signal_daemon(SIGINT, &xCfg);
@@ -880,7 +881,7 @@ TEST_F(DaemonTest, ADaemonStuckInTheKernelIsNotJoinedByASecond) {
     EXPECT_EQ(daemon_pids(), std::to_string(nOld)) << "a second one started";
     EXPECT_LE(testfw::clock_reads() - nBefore, 2) << "waited on again";
   }
-  testfw::delay_kills(0);
+  testfw::land_kills(testfw::KillLands::AtOnce);
   ASSERT_EQ(kill(nOld, SIGKILL), 0);  // the kernel ends it at last
   ASSERT_TRUE(testfw::wait_for([&] { return daemon_pids().empty(); }));
   testfw::syslog_entries().clear();

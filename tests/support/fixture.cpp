@@ -70,7 +70,7 @@ int threads_now() { return own_threads(); }
 
 void SandboxTest::SetUp() {
   ASSERT_TRUE(sandbox::inside()) << "tests run only inside the sandbox";
-  delay_kills(0);  // an earlier test's late kills land first
+  land_kills(KillLands::AtOnce);
   ASSERT_EQ(sandbox::reset_between_tests(), "") << "left by an earlier test, and not ended";
   unlibtervaneLogLevel = TERVANE_LOG_DEFAULT_LEVEL;
   unlibtervaneLogType = TERVANE_SINK_SYSLOG;
@@ -106,7 +106,7 @@ void SandboxTest::expect_daemon_promises() {
 }
 
 void SandboxTest::TearDown() {
-  delay_kills(0);  // no kill left on its way
+  land_kills(KillLands::AtOnce);
   reset_clock();
   expect_daemon_promises();
   help_test_fail_allocation(0);

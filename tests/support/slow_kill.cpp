@@ -6,20 +6,16 @@
 #include "support/slow_kill.h"
 
 #include <stdint.h>
-#include <time.h>
 
-#include <thread>
 #include <type_traits>
-#include <vector>
 
+#include "support/test_clock.h"
+#include "system/clock.h"
 #include "system/process.h"
 
 namespace {
-int g_nDelayMs = 0;
-std::vector<std::thread>& late_kills() {
-  static std::vector<std::thread> axThreads;
-  return axThreads;
-}
+testfw::KillLands g_eLands = testfw::KillLands::AtOnce;
+int64_t g_nLateMs = 0;
 }  // namespace
 
 // The wrap below is by linker name, which holds no return type: a changed
@@ -29,24 +25,24 @@ static_assert(std::is_same_v<decltype(&tervane::sys::kill_now), void (*)(int32_t
 
 extern "C" void __real__ZN7tervane3sys8kill_nowEi(int32_t nPid);
 extern "C" void __wrap__ZN7tervane3sys8kill_nowEi(int32_t nPid) {
-  if (g_nDelayMs == 0) {
-    __real__ZN7tervane3sys8kill_nowEi(nPid);
-  } else if (g_nDelayMs > 0) {
-    late_kills().emplace_back([nPid, nDelayMs = g_nDelayMs] {
-      const timespec xDelay = {nDelayMs / 1000, (nDelayMs % 1000) * 1000000L};
-      nanosleep(&xDelay, nullptr);
+  switch (g_eLands) {
+    case testfw::KillLands::AtOnce:
       __real__ZN7tervane3sys8kill_nowEi(nPid);
-    });
+      break;
+    case testfw::KillLands::Late:
+      // No thread and no sleep: it lands on the library's own step.
+      testfw::at_clock_reading(tervane::sys::monotonic_ms() + g_nLateMs,
+                               [nPid] { __real__ZN7tervane3sys8kill_nowEi(nPid); });
+      break;
+    case testfw::KillLands::Never:
+      break;
   }
 }
 
 namespace testfw {
-void delay_kills(int nDelayMs) {
-  for (std::thread& xThread : late_kills()) {
-    xThread.join();
-  }
-  late_kills().clear();
-  g_nDelayMs = nDelayMs;
+void land_kills(KillLands eLands, int64_t nLateMs) {
+  g_eLands = eLands;
+  g_nLateMs = nLateMs;
 }
 }  // namespace testfw
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)

@@ -6,11 +6,15 @@
 #ifndef TERVANE_TEST_SLOW_KILL_H
 #define TERVANE_TEST_SLOW_KILL_H
 
+#include <stdint.h>
+
 namespace testfw {
 
-// From now on the library's SIGKILL lands nDelayMs later (-1: never; 0:
-// at once). Each call first waits for kills still on their way.
-void delay_kills(int nDelayMs);
+// How the library's SIGKILL lands from now on: at once; late, at the first
+// look at the library's clock nLateMs after the kill (so only while the
+// library waits, never behind its back); or never.
+enum class KillLands { AtOnce, Late, Never };
+void land_kills(KillLands eLands, int64_t nLateMs = 0);
 
 }  // namespace testfw
 

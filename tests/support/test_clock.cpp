@@ -18,6 +18,8 @@ int64_t g_nHeldMs = 0;
 int64_t g_nReads = 0;
 std::vector<int64_t> g_anScript;  // the next reads, last first
 std::function<void()> g_fnAtLast;
+std::function<void()> g_fnAtReading;
+int64_t g_nAtReadingMs = 0;
 }  // namespace
 
 // The wrap below is by linker name, which holds no return type: a changed
@@ -26,8 +28,11 @@ static_assert(std::is_same_v<decltype(&tervane::sys::monotonic_ms), int64_t (*)(
               "monotonic_ms changed: update its linker name here and in tests/CMakeLists.txt");
 
 extern "C" int64_t __real__ZN7tervane3sys12monotonic_msEv();
-extern "C" int64_t __wrap__ZN7tervane3sys12monotonic_msEv() {
-  ++g_nReads;
+
+namespace {
+// What the library's clock reads now: the script, the held time, or the
+// real clock moved on.
+int64_t read_clock() {
   if (!g_anScript.empty()) {
     const int64_t nMs = g_anScript.back();
     g_anScript.pop_back();
@@ -38,6 +43,16 @@ extern "C" int64_t __wrap__ZN7tervane3sys12monotonic_msEv() {
   }
   return g_bHeld ? g_nHeldMs : __real__ZN7tervane3sys12monotonic_msEv() + g_nAheadMs;
 }
+}  // namespace
+
+extern "C" int64_t __wrap__ZN7tervane3sys12monotonic_msEv() {
+  ++g_nReads;
+  const int64_t nMs = read_clock();
+  if (g_fnAtReading && nMs >= g_nAtReadingMs) {
+    std::exchange(g_fnAtReading, nullptr)();
+  }
+  return nMs;
+}
 
 namespace testfw {
 void advance_clock(int64_t nMs) { g_nAheadMs += nMs; }
@@ -46,6 +61,10 @@ void hold_clock(int64_t nMs) {
   g_nHeldMs = nMs;
 }
 int64_t clock_reads() { return g_nReads; }
+void at_clock_reading(int64_t nAtMs, std::function<void()> fnAtRead) {
+  g_nAtReadingMs = nAtMs;
+  g_fnAtReading = std::move(fnAtRead);
+}
 void script_clock(std::vector<int64_t> anReads) {
   g_anScript.assign(anReads.rbegin(), anReads.rend());
   g_fnAtLast = nullptr;
@@ -59,6 +78,7 @@ void reset_clock() {
   g_bHeld = false;
   g_anScript.clear();
   g_fnAtLast = nullptr;
+  g_fnAtReading = nullptr;
 }
 }  // namespace testfw
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)

@@ -22,6 +22,9 @@ void hold_clock(int64_t nMs);
 void script_clock(std::vector<int64_t> anReads);
 // The same, and fnAtLast runs at the last of them, before it is read.
 void script_clock(std::vector<int64_t> anReads, std::function<void()> fnAtLast);
+// fnAtRead runs at the first read of the library's clock that gives nAtMs
+// or later, before the library sees it.
+void at_clock_reading(int64_t nAtMs, std::function<void()> fnAtRead);
 // How often the library has read its clock: a wait reads it at each step.
 int64_t clock_reads();
 // The real clock again, nothing added.
