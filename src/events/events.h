@@ -14,15 +14,15 @@ extern "C" {
 int32_t sl_mcast_notify(SlRequest* pxReq) noexcept;
 
 // Makes the default WAN the proxy upstream when the user configured none.
-[[nodiscard]] int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList) noexcept;
+int32_t sl_mcastHandleWanModify(ParamList* pxParams, ObjList* pxList) noexcept;
 
 // Where the status handler finds the upstream WAN list: in pxList as its
 // caller passes it, or by reading the object into pxList itself.
 enum McastObjectRead : int32_t { MCAST_USE_LIST = 0, MCAST_READ_OBJECT = 1 };
 
 // Restarts the daemon when the named connection is in the upstream WAN list.
-[[nodiscard]] int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* pxList,
-                                                    McastObjectRead eRead) noexcept;
+int32_t sl_mcastHandleWanStatusChange(ParamList* pxParams, ObjList* pxList,
+                                      McastObjectRead eRead) noexcept;
 }
 
 #endif

@@ -161,19 +161,19 @@ Outcome dispatch(const SlRequest* pxReq, ObjList* pxList) {
       // takes the list as that handler left it (parameter 4 just set, or
       // nothing when the read failed). The handlers' results do not change
       // the notification's: it hands the list back and answers 0.
-      (void)sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
-      (void)sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_USE_LIST);
+      sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
+      sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_USE_LIST);
       return {ListFate::HandBack, SL_STATUS_OK};
     case NOTIFY_DEFAULT_WAN_DOWN:
     case NOTIFY_WAN_UP:
     case NOTIFY_WAN_UP_OTHER:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_DOWN/NOTIFY_WAN_UP id:%d\n",
                   static_cast<int>(pxReq->unNotifyId));
-      (void)sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_READ_OBJECT);
+      sl_mcastHandleWanStatusChange(pxReq->pxParamList, pxList, MCAST_READ_OBJECT);
       return {ListFate::Free, SL_STATUS_OK};
     case NOTIFY_DEFAULT_WAN_CHANGE:
       MCAST_DEBUG("MCAST >> Received Notifcation NOTIFY_DEFAULT_WAN_CHANGE \n");
-      (void)sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
+      sl_mcastHandleWanModify(pxReq->pxParamList, pxList);
       return {ListFate::HandBack, SL_STATUS_OK};
     case NOTIFY_WAN_DEL:
     case NOTIFY_WAN_DOWN:

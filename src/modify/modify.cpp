@@ -252,7 +252,7 @@ extern "C" int32_t sl_mcast_modify(SlRequest* pxReq) noexcept {
   if (xErr.nErrCode != SL_STATUS_OK) {
     // The status is the error code whatever the response's build gave: the
     // request's list is kept whole or replaced whole either way.
-    (void)sl_mcastSetErrorResp(pxReq, &xErr);
+    sl_mcastSetErrorResp(pxReq, &xErr);
     nStatus = xErr.nErrCode;
   }
   pxReq->nStatus = nStatus;

@@ -22,7 +22,7 @@ int32_t sl_mcast_modify(SlRequest* pxReq) noexcept;
 
 // Replaces the request's objects by one error object each. 0, or -212 when
 // the error list could not be built (the request is then left as it came).
-[[nodiscard]] int32_t sl_mcastSetErrorResp(SlRequest* pxReq, const McastErrInfo* pxErr) noexcept;
+int32_t sl_mcastSetErrorResp(SlRequest* pxReq, const McastErrInfo* pxErr) noexcept;
 }
 
 #endif
