@@ -824,9 +824,15 @@ TEST_F(DaemonTest, EachWaitEndsAtItsBoundsMillisecond) {
     const pid_t nDaemon = testfw::start_daemon();
     ASSERT_GT(nDaemon, 0);
     testfw::land_kills(testfw::KillLands::Never);
+    // Gone as the library sees it: a zombie, or reaped. (On its way out it
+    // lets go of its program first, and still counts as leaving.)
     const auto fnLeave = [nDaemon] {
       (void)kill(nDaemon, SIGKILL);
-      EXPECT_TRUE(testfw::wait_for([&] { return !testfw::is_ours(nDaemon); }));
+      EXPECT_TRUE(testfw::wait_for([&] {
+        const std::string sStat =
+            testfw::file_text(("/proc/" + std::to_string(nDaemon) + "/stat").c_str());
+        return sStat.empty() || sStat.find(") Z ") != std::string::npos;
+      }));
     };
     // The wait's first read is its start, the next follows its first look.
     const auto fnScript = [fnLeave](int64_t nLeavesMs) {

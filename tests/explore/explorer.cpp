@@ -483,7 +483,7 @@ std::string run(const Sequence& xSeq, std::vector<std::string>* pasSteps,
         xSeq.pxHabit->eKill == explore::KillLands::AtOnce) {
       return sStep + "a daemon runs when none is wanted: " + testfw::daemon_pids();
     }
-    pasSteps->push_back(signature(nStatus));
+    const std::string sVerbs = g_sVerbs;
     explore::land_held_kills(false);
     explore::release(kLater);
     if (xSeq.pxHabit->bDiesBetween) {
@@ -494,6 +494,10 @@ std::string run(const Sequence& xSeq, std::vector<std::string>* pasSteps,
     if (!explore::wait_quiet()) {
       return sStep + "never settled: " + explore::unsettled();
     }
+    // What it left, once its daemons have settled: a daemon that forks is
+    // two for a moment.
+    g_sVerbs = sVerbs;
+    pasSteps->push_back(signature(nStatus));
     const std::string sFault = testfw::daemon_promise_fault();
     if (!sFault.empty()) {
       return sStep + sFault;
