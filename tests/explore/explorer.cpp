@@ -189,6 +189,10 @@ struct Habit {
   explore::KillLands eKill = explore::KillLands::AtOnce;
   bool bDiesBetween = false;  // killed beside the library after each request
   bool bRoot = false;         // drops to another user: only as root
+  // Forks a copy that serves on while it exits: for a moment, the two are
+  // seen as two daemons (one counted before its exit, the other once its
+  // parent has gone).
+  bool bCopies = false;
 };
 
 // FIFOs a held daemon waits at: one no one writes, one written after each
@@ -209,8 +213,18 @@ const std::vector<Habit>& habits() {
       {"dies by itself between requests", {}, explore::KillLands::AtOnce, true},
       {"pid file 0666", {{"pid-mode", "0666"}}},
       {"drops to another user", {{"drop-user", "65534"}}, explore::KillLands::AtOnce, false, true},
-      {"re-forks on SIGHUP", {{"refork-on-sighup", "1"}}},
-      {"pid file, then a fork", {{"pid-then-fork", "1"}}},
+      {"re-forks on SIGHUP",
+       {{"refork-on-sighup", "1"}},
+       explore::KillLands::AtOnce,
+       false,
+       false,
+       true},
+      {"pid file, then a fork",
+       {{"pid-then-fork", "1"}},
+       explore::KillLands::AtOnce,
+       false,
+       false,
+       true},
       {"the main thread ends, a worker serves", {{"leader-exits", "1"}}},
   };
   return axHabits;
@@ -473,9 +487,13 @@ std::string run(const Sequence& xSeq, std::vector<std::string>* pasSteps,
     if (help_test_live() != nLive || explore::descriptors_open() != nFds) {
       return sStep + "a list object or a descriptor leaked";
     }
-    // The moment it returns: one daemon at most, none where none is wanted
-    // (unless it outlived SIGKILL, or the library could not see it).
-    const size_t unOurs = testfw::our_daemons().size();
+    // The moment it returns: one daemon at most (for a daemon that forks
+    // its copy, once that has settled), none where none is wanted (unless
+    // it outlived SIGKILL, or the library could not see it).
+    size_t unOurs = testfw::our_daemons().size();
+    if (unOurs > 1 && xSeq.pxHabit->bCopies && explore::wait_quiet()) {
+      unOurs = testfw::our_daemons().size();
+    }
     if (unOurs > 1) {
       return sStep + std::to_string(unOurs) + " daemons: " + testfw::daemon_pids();
     }
