@@ -193,6 +193,10 @@ struct Habit {
   // seen as two daemons (one counted before its exit, the other once its
   // parent has gone).
   bool bCopies = false;
+  // A copy or worker it makes right after naming itself may still be in
+  // the making when the library gives it the class, and then gets the class
+  // only at the next reload: whether it holds it is not part of the state.
+  bool bClassLate = false;
 };
 
 // FIFOs a held daemon waits at: one no one writes, one written after each
@@ -224,8 +228,15 @@ const std::vector<Habit>& habits() {
        explore::KillLands::AtOnce,
        false,
        false,
+       true,
        true},
-      {"the main thread ends, a worker serves", {{"leader-exits", "1"}}},
+      {"the main thread ends, a worker serves",
+       {{"leader-exits", "1"}},
+       explore::KillLands::AtOnce,
+       false,
+       false,
+       false,
+       true},
   };
   return axHabits;
 }
@@ -364,7 +375,7 @@ struct Sequence {
 };
 
 // The observable state after a step, as a number.
-size_t fingerprint() {
+size_t fingerprint(bool bClassLate) {
   std::string sState = std::to_string(testfw::our_daemons().size());
   std::string sText;
   sState += sandbox::read_file(sandbox::kPidPath, sText) ? "p" : "-";
@@ -373,7 +384,9 @@ size_t fingerprint() {
                 : "-";
   sandbox::read_file(sandbox::kIgmpSwitch, sText);
   sState += sText;
-  sState += sandbox::pids_in_round_robin().empty() ? "o" : "r";
+  if (!bClassLate) {
+    sState += sandbox::pids_in_round_robin().empty() ? "o" : "r";
+  }
   return std::hash<std::string>{}(sState);
 }
 
@@ -538,7 +551,7 @@ std::string run(const Sequence& xSeq, std::vector<std::string>* pasSteps,
         return sWhy;
       }
     }
-    pxStates->insert(fingerprint());
+    pxStates->insert(fingerprint(xSeq.pxHabit->bClassLate));
   }
   explore::land_held_kills(true);
   return "";
