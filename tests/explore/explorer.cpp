@@ -87,7 +87,7 @@ struct Request {
   int nGroup;  // requests of one group ask the same of the daemon and files
   Operation xOp;
   Answer eAnswer;
-  const char* pcHost;  // as tervane-host takes it
+  const char* pcHost;  // as tervane-host takes it; null: a notification, from its operation
   // A modify that the framework stores once it succeeds: snooping, 0 or 1.
   const char* pcStores = nullptr;
 };
@@ -132,42 +132,42 @@ const std::vector<Request>& requests() {
        6,
        {"73", SL_OP_NOTIFY, {}, 73, {{"conn_ifname", "ppp0"}}, 0},
        Answer::Fixed,
-       "notify 73 conn_ifname=ppp0"},
+       nullptr},
       {"notify 100",
        6,
        {"100", SL_OP_NOTIFY, {}, 100, {{"conn_ifname", "ppp0"}}, 0},
        Answer::Fixed,
-       "notify 100 conn_ifname=ppp0"},
+       nullptr},
       {"notify 89 up",
        7,
        {"89", SL_OP_NOTIFY, {}, 89, {{"new_conn_ifname", "ppp0"}, {"new_wanstatus", "Up"}}, 0},
        Answer::Fixed,
-       "notify 89 new_conn_ifname=ppp0 new_wanstatus=Up"},
+       nullptr},
       {"notify 58",
        8,
        {"58", SL_OP_NOTIFY, {}, 58, {{"conn_ifname", "eth0"}}, 0},
        Answer::Fixed,
-       "notify 58 conn_ifname=eth0"},
+       nullptr},
       {"notify 74",
        8,
        {"74", SL_OP_NOTIFY, {}, 74, {{"conn_ifname", "eth0"}}, 0},
        Answer::Fixed,
-       "notify 74 conn_ifname=eth0"},
+       nullptr},
       {"notify 103",
        8,
        {"103", SL_OP_NOTIFY, {}, 103, {{"conn_ifname", "eth0"}}, 0},
        Answer::Fixed,
-       "notify 103 conn_ifname=eth0"},
+       nullptr},
       {"notify 134",
        8,
        {"134", SL_OP_NOTIFY, {}, 134, {{"bridge_connname", "br0"}}, 0},
        Answer::Fixed,
-       "notify 134 bridge_connname=br0"},
+       nullptr},
       {"notify 2",
        9,
        {"2", SL_OP_NOTIFY, {}, 2, {{"conn_ifname", "ppp0"}}, 0},
        Answer::Fixed,
-       "notify 2 conn_ifname=ppp0"},
+       nullptr},
   };
   return axRequests;
 }
@@ -390,6 +390,22 @@ size_t fingerprint(bool bClassLate) {
   return std::hash<std::string>{}(sState);
 }
 
+// A request as tervane-host takes it: a notification is its identifier and
+// its parameters.
+std::string host_words(const Request& xReq) {
+  if (xReq.pcHost != nullptr) {
+    return xReq.pcHost;
+  }
+  std::string sOut = "notify " + std::to_string(xReq.xOp.unNotifyId);
+  for (const auto& [sName, sValue] : xReq.xOp.axParams) {
+    sOut += " ";
+    sOut += sName;
+    sOut += "=";
+    sOut += sValue;
+  }
+  return sOut;
+}
+
 std::string scenario(const Sequence& xSeq) {
   std::string sOut = "# " + std::string(xSeq.pxStart->pcName) + "; " + xSeq.pxHabit->pcName + "; " +
                      xSeq.pxEnv->pcName + "\nmodify IGMP 18=1 MLD 31=1\n";
@@ -407,7 +423,7 @@ std::string scenario(const Sequence& xSeq) {
     sOut += std::string(xSeq.pxEnv->pcHost) + "\n";
   }
   for (const Request* pxReq : xSeq.apRequests) {
-    sOut += std::string(pxReq->pcHost) + "\nstatus\n";
+    sOut += host_words(*pxReq) + "\nstatus\n";
   }
   return sOut;
 }
