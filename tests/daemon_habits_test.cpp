@@ -17,6 +17,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -206,48 +207,96 @@ bool sigint_pending(pid_t nPid) {
   return false;
 }
 
-// A restart that comes while the daemon is still forking the copy of its
-// last reload: the SIGINT reaches the daemon, not the copy that is yet to
-// come, and that copy serves on once the daemon has gone. It is stopped
-// too before a daemon is started.
-TEST_F(DaemonHabitsTest, ARestartDuringARefork) {
-  const char* pcHold = "/tmp/mcastd.hold";
-  ASSERT_EQ(mkfifo(pcHold, 0600), 0);
-  testfw::set_daemon_knob("refork-on-sighup", "1");
-  testfw::set_daemon_knob("refork-hold", pcHold);
-  const McastConfig xOn = snooping_on();
-  sl_mcastSignalDaemon(SIGINT, &xOn);
-  const std::vector<pid_t> anFirst = testfw::our_daemons();
-  ASSERT_EQ(anFirst.size(), 1U) << daemon_pids();
-  const pid_t nFirst = anFirst[0];
-  sl_mcastSignalDaemon(SIGHUP, &xOn);
-  // Held between the signal and the fork.
-  ASSERT_TRUE(testfw::wait_for([&] {
-    return testfw::daemon_journal().find(std::to_string(nFirst) + " signal 1 SIGHUP") !=
-           std::string::npos;
-  }));
-  // Let go once the restart's SIGINT waits in the daemon.
-  std::thread xRelease([&] {
-    (void)testfw::wait_for([&] { return sigint_pending(nFirst); });
-    const int nFd = open(pcHold, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (nFd >= 0) {
-      EXPECT_EQ(write(nFd, "x", 1), 1);
-      close(nFd);
+// The last pid handed out in this pid namespace.
+int last_pid() {
+  const std::string sLoad = testfw::file_text("/proc/loadavg");
+  return std::stoi(sLoad.substr(sLoad.rfind(' ') + 1));
+}
+
+// The pid other than those of anSeen that journaled SIGINT, or 0.
+pid_t copy_stopped(const std::string& sJournal, const std::vector<pid_t>& anSeen) {
+  std::istringstream xLines(sJournal);
+  for (std::string sLine; std::getline(xLines, sLine);) {
+    const pid_t nPid = std::stoi(sLine);
+    if (sLine.ends_with(" signal 2 SIGINT") && std::ranges::find(anSeen, nPid) == anSeen.end()) {
+      return nPid;
     }
-  });
-  sl_mcastSignalDaemon(SIGINT, &xOn);
-  xRelease.join();
-  // At once: the request waited for both to go.
-  const std::vector<pid_t> anOurs = testfw::our_daemons();
-  ASSERT_EQ(anOurs.size(), 1U) << daemon_pids() << "\n" << testfw::daemon_journal();
-  // A new daemon, started by the restart, not the copy.
-  EXPECT_NE(testfw::daemon_journal().find(std::to_string(anOurs[0]) + " start conf="),
-            std::string::npos)
-      << testfw::daemon_journal();
-  EXPECT_NE(testfw::daemon_journal().find(" reforked\n"), std::string::npos)
-      << testfw::daemon_journal();
-  EXPECT_EQ(testfw::daemon_promise_fault(), "");
-  EXPECT_EQ(testfw::syslog_messages(), "");
+  }
+  return 0;
+}
+
+// A restart that comes while the daemon is still forking a copy that will
+// serve on: the SIGINT stays pending in the daemon, the copy forked after it
+// never hears it, and serves on once the daemon has gone. It is stopped too
+// before a daemon is started, also when the pids wrap past the largest one
+// in between.
+TEST_F(DaemonHabitsTest, ARestartWhileTheDaemonForksItsCopy) {
+  struct Case {
+    const char* pcWhat;
+    const char* pcKnob;  // the habit, "1"
+    bool bReloaded;      // the fork comes at SIGHUP, else after the pid file
+    bool bPidsWrap;
+  };
+  const Case axCases[] = {
+      {"a refork at SIGHUP", "refork-on-sighup", true, false},
+      {"a fork after the pid file", "pid-then-fork", false, false},
+      {"a fork after the pid file, the pids wrapping", "pid-then-fork", false, true},
+  };
+  const char* pcHold = "/tmp/mcastd.hold";
+  for (const Case& xCase : axCases) {
+    SCOPED_TRACE(xCase.pcWhat);
+    sandbox::reset();
+    tervane::forget_daemon();
+    testfw::syslog_entries().clear();
+    ASSERT_EQ(mkfifo(pcHold, 0600), 0);
+    testfw::set_daemon_knob(xCase.pcKnob, "1");
+    testfw::set_daemon_knob("fork-hold", pcHold);
+    const McastConfig xOn = snooping_on();
+    sl_mcastSignalDaemon(SIGINT, &xOn);
+    const std::vector<pid_t> anFirst = testfw::our_daemons();
+    ASSERT_EQ(anFirst.size(), 1U) << daemon_pids();
+    const pid_t nFirst = anFirst[0];
+    if (xCase.bReloaded) {
+      sl_mcastSignalDaemon(SIGHUP, &xOn);
+    }
+    // Held before the fork.
+    const std::string sHeld =
+        std::to_string(nFirst) + (xCase.bReloaded ? " signal 1 SIGHUP" : " pid file written");
+    ASSERT_TRUE(testfw::wait_for(
+        [&] { return testfw::daemon_journal().find(sHeld) != std::string::npos; }));
+    // Let go once the restart's SIGINT waits in the daemon.
+    std::thread xRelease([&] {
+      (void)testfw::wait_for([&] { return sigint_pending(nFirst); });
+      const int nFd = open(pcHold, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (nFd >= 0) {
+        EXPECT_EQ(write(nFd, "x", 1), 1);
+        close(nFd);
+      }
+    });
+    if (xCase.bPidsWrap) {
+      // The next pid is past the largest: the copy's is smaller than any
+      // handed out before the signal.
+      const int nMax = std::stoi(testfw::file_text("/proc/sys/kernel/pid_max"));
+      sandbox::write_file("/proc/sys/kernel/ns_last_pid", std::to_string(nMax - 1));
+    }
+    const int nLastBefore = last_pid();
+    sl_mcastSignalDaemon(SIGINT, &xOn);
+    xRelease.join();
+    const std::string sJournal = testfw::daemon_journal();
+    // At once: the request waited for both to go.
+    const std::vector<pid_t> anOurs = testfw::our_daemons();
+    ASSERT_EQ(anOurs.size(), 1U) << daemon_pids() << "\n" << sJournal;
+    // A new daemon, started by the restart, not the copy.
+    EXPECT_NE(anOurs[0], nFirst);
+    EXPECT_NE(sJournal.find(std::to_string(anOurs[0]) + " start conf="), std::string::npos)
+        << sJournal;
+    // The copy heard the SIGINT of a stop of its own.
+    const pid_t nCopy = copy_stopped(sJournal, {nFirst, anOurs[0]});
+    ASSERT_NE(nCopy, 0) << sJournal;
+    EXPECT_EQ(nCopy < nLastBefore, xCase.bPidsWrap) << nCopy << " " << nLastBefore;
+    EXPECT_EQ(testfw::daemon_promise_fault(), "");
+    EXPECT_EQ(testfw::syslog_messages(), "");
+  }
 }
 
 // Looks that cannot be made, on a fresh load of the library that knows no

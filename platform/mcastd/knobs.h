@@ -40,9 +40,9 @@ inline constexpr std::array kKnobs = {
          "give the pid file to this user, as a daemon that writes it after dropping to it"},
     Knob{"refork-on-sighup", "MCASTD_REFORK_ON_SIGHUP", "0|1",
          "1: at SIGHUP fork a copy that serves on and exit, leaving the pid file as it is"},
-    Knob{"refork-hold", "MCASTD_REFORK_HOLD", "FIFO",
-         "with refork-on-sighup: before the fork, wait for a byte at this FIFO, so that a test "
-         "chooses what comes between the signal and the copy"},
+    Knob{"fork-hold", "MCASTD_FORK_HOLD", "FIFO",
+         "with refork-on-sighup or pid-then-fork 1: before the fork, wait for a byte at this "
+         "FIFO, so that a test chooses what comes between the signal or pid file and the copy"},
     Knob{"pid-then-fork", "MCASTD_PID_THEN_FORK", "0|1|2",
          "1: write the pid file, then fork a copy that serves, and exit; 2: fork first, and the "
          "copy names its parent once the parent has exited"},

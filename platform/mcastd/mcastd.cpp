@@ -223,7 +223,7 @@ Serving g_xServing = {};
     journal("signal %d %s", nSignal, signal_name(nSignal));
     if (nSignal == SIGHUP) {
       if (bReforkOnSighup) {
-        hold_at(knob("refork-hold"));
+        hold_at(knob("fork-hold"));
       }
       if (bReforkOnSighup && fork() != 0) {
         _exit(0);  // the copy serves on; the pid file names this one still
@@ -327,8 +327,11 @@ int main(int argc, char** argv) {
     journal("exit");
     return 1;
   }
-  if (knob_number("pid-then-fork") == 1 && fork() != 0) {
-    _exit(0);  // the copy serves; the pid file names this one
+  if (knob_number("pid-then-fork") == 1) {
+    hold_at(knob("fork-hold"));
+    if (fork() != 0) {
+      _exit(0);  // the copy serves; the pid file names this one
+    }
   }
   if (knob("drop-user") != nullptr) {
     const auto nUser = static_cast<uid_t>(knob_number("drop-user"));

@@ -71,6 +71,10 @@ Look pid_file_daemon(int32_t* pnNamed) {
 
 Look find_daemon() { return sys::find_process(kDaemonProgram); }
 
+Look find_daemon_born(int32_t nAfter, int32_t nUpTo) {
+  return sys::find_process_born(kDaemonProgram, nAfter, nUpTo);
+}
+
 void clear_pid_path() {
   const sys::PathInfo xAt = sys::look_at(kPidPath);
   if (xAt.eKind == sys::PathInfo::None || xAt.eKind == sys::PathInfo::Directory ||

@@ -49,6 +49,9 @@ struct Known {
 // A daemon by walking /proc.
 [[nodiscard]] Look find_daemon();
 
+// A daemon among the processes born between two sys::last_pid() readings.
+[[nodiscard]] Look find_daemon_born(int32_t nAfter, int32_t nUpTo);
+
 // Makes the pid path writable for a new daemon, and no one else's file
 // writable through it: a FIFO, socket, device, link or second name of a
 // file goes, with an ERROR line; a directory stays (not ours to remove).

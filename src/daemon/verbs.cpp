@@ -130,16 +130,25 @@ Look stop_one(Look xRunning) {
   return forget_killed(xRunning.nPid, xLeft);
 }
 
-// Stops the daemon and, when it was reloaded since its start, the copy it
-// may have forked on the way out: the SIGINT by name reaches none that is
-// forked after it, and the pid file names no copy.
+// Stops the daemon and a copy it forked that the SIGINT by name missed:
+// the signal stays pending in the daemon, a copy forked after it serves on,
+// and the pid file names no copy. Such a copy is born between the signal
+// and the daemon's exit, so the pids handed out meanwhile are looked at.
+// A daemon reloaded since its start may also have forked its copy just
+// before the signal, which may still be leaving: /proc is walked for it.
 Look stop(const Look& xRunning) {
+  const int32_t nBornBefore = tervane::sys::last_pid();
   const Look xLeft = stop_one(xRunning);
-  if (xLeft.eKind != Look::No || !tervane::may_have_copy()) {
+  if (xLeft.eKind != Look::No || !daemon_there(xRunning)) {
     return xLeft;
   }
-  tervane::copies_looked_for();
-  const Look xCopy = tervane::find_daemon();
+  Look xCopy = {};
+  if (tervane::may_have_copy()) {
+    tervane::copies_looked_for();
+    xCopy = tervane::find_daemon();
+  } else {
+    xCopy = tervane::find_daemon_born(nBornBefore, tervane::sys::last_pid());
+  }
   return xCopy.eKind == Look::Yes ? stop_one(xCopy) : xCopy;
 }
 

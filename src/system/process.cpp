@@ -42,6 +42,8 @@ constexpr size_t kStatSize = 512;
 // bytes) or its link's target, with room for " (deleted)".
 constexpr size_t kExePathSize = 288;
 constexpr std::string_view kDeleted = " (deleted)";
+// /proc/loadavg: three loads, "RUNNING/TOTAL" and the last pid, each short.
+constexpr size_t kLoadavgSize = 128;
 // Directory entries of /proc read at a time.
 constexpr size_t kDirBufferSize = 1024;
 
@@ -395,6 +397,37 @@ Look find_process(const Program& xProgram) {
     xFound = look_at_process(nPid, xProgram);
   }
   close(nFd);
+  return xFound;
+}
+
+int32_t last_pid() {
+  char sLoad[kLoadavgSize];
+  size_t unLen = 0;
+  if (read_proc("/proc/loadavg", sLoad, sizeof(sLoad), "/proc/loadavg", &unLen).eKind != Look::No) {
+    return 0;
+  }
+  std::string_view svLoad(sLoad, unLen);
+  if (!svLoad.empty() && svLoad.back() == '\n') {
+    svLoad.remove_suffix(1);
+  }
+  const size_t unBlank = svLoad.rfind(' ');
+  uint64_t unPid = 0;
+  return unBlank != std::string_view::npos &&
+                 whole_number({svLoad.data() + unBlank + 1, svLoad.size() - unBlank - 1}, &unPid) &&
+                 unPid <= INT32_MAX
+             ? static_cast<int32_t>(unPid)
+             : 0;
+}
+
+Look find_process_born(const Program& xProgram, int32_t nAfter, int32_t nUpTo) {
+  if (nAfter <= 0 || nUpTo < nAfter) {
+    return find_process(xProgram);
+  }
+  Look xFound = look_of(Look::No);
+  for (int32_t nPid = nAfter; xFound.eKind == Look::No && nPid < nUpTo;) {
+    ++nPid;
+    xFound = look_at_process(nPid, xProgram);
+  }
   return xFound;
 }
 
