@@ -267,11 +267,7 @@ TEST_F(DaemonHabitsTest, ARestartWhileTheDaemonForksItsCopy) {
     // Let go once the restart's SIGINT waits in the daemon.
     std::thread xRelease([&] {
       (void)testfw::wait_for([&] { return sigint_pending(nFirst); });
-      const int nFd = open(pcHold, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (nFd >= 0) {
-        EXPECT_EQ(write(nFd, "x", 1), 1);
-        close(nFd);
-      }
+      EXPECT_TRUE(testfw::release_hold(pcHold));
     });
     if (xCase.bPidsWrap) {
       // The next pid is past the largest: the copy's is smaller than any

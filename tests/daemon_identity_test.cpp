@@ -281,7 +281,10 @@ TEST_F(DaemonIdentityTest, ADaemonLeavingAfterUninitialiseIsReplaced) {
   ASSERT_NE(nOld, 0);
   send(SL_OP_UNINIT);
   send(SL_OP_INIT);
-  signal_daemon(SIGHUP, &xCfg);
+  {
+    const testfw::ClockHeld xHeld;  // the 300 ms fit in the bound
+    signal_daemon(SIGHUP, &xCfg);
+  }
   const pid_t nNew = our_daemon_in_round_robin();
   EXPECT_NE(nNew, 0) << daemon_pids();
   EXPECT_NE(nNew, nOld);

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +39,7 @@
 #include "support/slow_kill.h"
 #include "support/test_clock.h"
 #include "support/walk_count.h"
+#include "system/clock.h"
 #include "system/process.h"
 #include "system/watch.h"
 #include "tervane/tervane.h"
@@ -244,7 +246,10 @@ TEST_F(DaemonTest, AStopSleepsUntilTheDaemonExits) {
       close(0);
     }
     const int64_t nBefore = testfw::clock_reads();
-    signal_daemon(SIGINT, &xOff);
+    {
+      const testfw::ClockHeld xHeld;  // its 500 ms never meet the bound
+      signal_daemon(SIGINT, &xOff);
+    }
     const int64_t nReads = testfw::clock_reads() - nBefore;
     const bool bZeroClosed = fcntl(0, F_GETFD) < 0;
     if (bZeroFree) {
@@ -297,42 +302,57 @@ TEST_F(DaemonTest, OneDescriptorLeftServesTheLooks) {
 // How a restart goes with daemons that are slow to write their pid file, slow
 // to exit, keep or lose their pid file, or ignore SIGINT. Process control
 // returns as soon as its shell does, so all of it is the library's waiting.
+// A slow daemon is held at a FIFO. One let go within the wait is let go
+// while the library's clock stands still, so no load can make its wait run
+// out first; the bounds themselves, each in its own millisecond, are
+// DaemonWaitTest's.
 TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
+  enum class Hold : uint8_t { None, PidFile, Exit };
   struct Case {
     const char* pcName;
-    int nPidDelayMs;
-    int nExitDelayMs;
+    Hold eHold;
+    bool bLetGo;  // within the wait; else only after the request
     const char* pcPidFileAtExit;
     bool bIgnoreSigint;
     bool bLate;    // the pid file comes after the wait: the daemon is found by its program
     bool bKilled;  // the old daemon outlived SIGINT's wait
   };
   const Case axCases[] = {
-      {"plain", 0, 0, "own", false, false, false},
-      {"pid file after 50 ms", 50, 0, "own", false, false, false},
-      {"pid file after 300 ms", 300, 0, "own", false, false, false},
-      {"exit after 300 ms", 0, 300, "own", false, false, false},
-      {"exit after 1500 ms", 0, 1500, "own", false, false, true},
-      {"stale pid file kept at exit", 0, 0, "keep", false, false, false},
-      {"pid file always removed", 0, 0, "always", false, false, false},
-      {"SIGINT ignored", 0, 0, "own", true, false, true},
-      {"pid file after 1200 ms", 1200, 0, "own", false, true, false},
+      {"plain", Hold::None, false, "own", false, false, false},
+      {"pid file late within the wait", Hold::PidFile, true, "own", false, false, false},
+      {"pid file after the wait", Hold::PidFile, false, "own", false, true, false},
+      {"exit late within the wait", Hold::Exit, true, "own", false, false, false},
+      {"exit after the wait", Hold::Exit, false, "own", false, false, true},
+      {"stale pid file kept at exit", Hold::None, false, "keep", false, false, false},
+      {"pid file always removed", Hold::None, false, "always", false, false, false},
+      {"SIGINT ignored", Hold::None, false, "own", true, false, true},
   };
+  const char* pcHold = "/tmp/mcastd.hold";
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcName);
     sandbox::reset();
     testfw::syslog_entries().clear();
     unlibtervaneLogLevel = TERVANE_LOG_ERROR;
-    testfw::set_daemon_knob("pid-delay", std::to_string(xCase.nPidDelayMs));
-    testfw::set_daemon_knob("exit-delay", std::to_string(xCase.nExitDelayMs));
+    ASSERT_EQ(mkfifo(pcHold, 0600), 0);
     testfw::set_daemon_knob("pid-file-at-exit", xCase.pcPidFileAtExit);
     testfw::set_daemon_knob("ignore-sigint", xCase.bIgnoreSigint ? "1" : "0");
-    const pid_t nOld = testfw::start_daemon(xCase.nPidDelayMs + 20000);
+    if (xCase.eHold == Hold::Exit) {
+      testfw::set_daemon_knob("exit-hold", pcHold);
+    }
+    const pid_t nOld = testfw::start_daemon();
     ASSERT_GT(nOld, 0);
+    if (xCase.eHold == Hold::PidFile) {
+      testfw::set_daemon_knob("pid-hold", pcHold);  // the new daemon's
+    }
     const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
-    // The bounds themselves, each in its own millisecond, are the held
-    // clock's (DaemonWaitTest); here what each daemon leads to.
-    signal_daemon(SIGINT, &xCfg);
+    if (xCase.bLetGo) {
+      const testfw::ClockHeld xHeld;
+      std::thread xLetGo([&] { EXPECT_TRUE(testfw::release_hold(pcHold)); });
+      signal_daemon(SIGINT, &xCfg);
+      xLetGo.join();
+    } else {
+      signal_daemon(SIGINT, &xCfg);
+    }
     const std::vector<pid_t> anPids = testfw::pids_of(daemon_pids());
     ASSERT_EQ(anPids.size(), 1U) << daemon_pids();
     EXPECT_NE(anPids[0], nOld) << "a new daemon";
@@ -350,22 +370,34 @@ TEST_F(DaemonTest, RestartWaitsOnTheDaemonNotTheClock) {
 
 // Waiting costs the machine little: the library sleeps between its looks at
 // a daemon slow to exit, instead of spinning. Each step of a wait reads the
-// clock once and sleeps at least a millisecond where no exit wakes it, and
-// a stop waits at most 1 s and then 2 s: whatever the machine's load, at
-// most a look a millisecond (a spin would look thousands of times).
+// clock once and sleeps at least a quarter millisecond where no exit wakes
+// it (its shortest step, which a held clock keeps it at): whatever the
+// machine's load, at most four looks a millisecond of real time (a spin
+// would look thousands of times).
 TEST_F(DaemonTest, AWaitSleepsBetweenItsLooks) {
   testfw::set_daemon_knob("exit-delay", "400");
   ASSERT_GT(testfw::start_daemon(), 0);
   const McastConfig xOff = {};
-  const int64_t nReads = clock_reads_of([&] { signal_daemon(SIGINT, &xOff); });
-  EXPECT_LT(nReads, 1000 + 2000 + 20);
+  timespec xStart = {};
+  clock_gettime(CLOCK_MONOTONIC, &xStart);
+  const int64_t nReads = clock_reads_of([&] {
+    const testfw::ClockHeld xHeld;  // its 400 ms never meet the bound
+    signal_daemon(SIGINT, &xOff);
+  });
+  timespec xEnd = {};
+  clock_gettime(CLOCK_MONOTONIC, &xEnd);
+  const int64_t nRealMs =
+      (xEnd.tv_sec - xStart.tv_sec) * 1000 + (xEnd.tv_nsec - xStart.tv_nsec) / 1000000;
+  EXPECT_LE(nReads, 4 * nRealMs + 20);
   EXPECT_NE(daemon_journal().find(" exit\n"), std::string::npos) << "it left by itself";
   EXPECT_EQ(daemon_pids(), "");
 }
 
 // Restart after restart, with daemons that take up to 300 ms to write their
-// pid file: each new daemon is rescheduled, and none is left over.
+// pid file (never past the bound: the clock is held): each new daemon is
+// rescheduled, and none is left over.
 TEST_F(DaemonTest, EveryRestartReschedulesTheNewDaemonAndLeavesOne) {
+  const testfw::ClockHeld xHeld;
   const McastConfig xCfg = with_switch(&McastConfig::mcast_mld_proxy_status, 1);
   const int anDelays[] = {0, 50, 300, 10};
   pid_t nLast = 0;
@@ -506,7 +538,10 @@ TEST_F(DaemonTest, ACrowdOfOldDaemonsIsNeverTakenForTheNewOne) {
   testfw::set_daemon_knob("pid-delay", "100");  // the old pid file stays a while
   const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_snooping_status, 1);
   // Not through the fixture: the crowd was never the library's to wait for.
-  sl_mcastSignalDaemon(SIGINT, &xCfg);
+  {
+    const testfw::ClockHeld xHeld;  // the new one names itself within the bound
+    sl_mcastSignalDaemon(SIGINT, &xCfg);
+  }
   const pid_t nNew = atoi(testfw::file_text(sandbox::kPidPath).c_str());
   EXPECT_EQ(std::count(anOld.begin(), anOld.end(), nNew), 0) << "pid file names an old daemon";
   EXPECT_EQ(testfw::policy_of(nNew), SCHED_RR);
@@ -637,7 +672,10 @@ TEST_F(DaemonTest, AnotherUsersProcessOfAnotherProgramIsNeverTrusted) {
     close(anGo[1]);
     testfw::set_daemon_knob("pid-delay", "300");
     const McastConfig xCfg = with_switch(&McastConfig::mcast_igmp_proxy_status, 1);
-    signal_daemon(SIGINT, &xCfg);
+    {
+      const testfw::ClockHeld xHeld;  // the 300 ms fit in the bound
+      signal_daemon(SIGINT, &xCfg);
+    }
     EXPECT_NE(daemon_journal().find(" pid file written"), std::string::npos)
         << "the library waited for its daemon";
     EXPECT_EQ(testfw::policy_of(nFake), SCHED_OTHER);
@@ -682,7 +720,10 @@ TEST_F(DaemonTest, ADaemonNoPidFileNamesIsGoneBeforeARestartReturns) {
   ASSERT_GT(nUnknown, 0);
   sandbox::write_file(sandbox::kPidPath, "1\n");
   const McastConfig xOff = {};
-  signal_daemon(SIGINT, &xOff);
+  {
+    const testfw::ClockHeld xHeld;  // the 300 ms fit in the bound
+    signal_daemon(SIGINT, &xOff);
+  }
   EXPECT_EQ(daemon_pids(), "") << "returned while the daemon it signalled was leaving";
   EXPECT_NE(daemon_journal().find(std::to_string(nUnknown) + " signal 2 SIGINT"),
             std::string::npos);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "support/daemon.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -39,6 +40,17 @@ bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs) {
     usleep(5000);
   }
   return fnReady();
+}
+
+bool release_hold(const char* pcFifo) {
+  // A writer opens without blocking only while a reader holds the FIFO.
+  int nFd = -1;
+  if (!wait_for([&] { return (nFd = open(pcFifo, O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; })) {
+    return false;
+  }
+  const bool bWritten = write(nFd, "x", 1) == 1;
+  close(nFd);
+  return bWritten;
 }
 
 bool pidfd_given() {

@@ -27,6 +27,9 @@ std::vector<pid_t> pids_of(const std::string& sPids);
 // The daemon journal: "PID event" lines.
 std::string daemon_journal();
 bool wait_for(const std::function<bool()>& fnReady, int nTimeoutMs = 20000);
+// Lets a daemon held at the FIFO pcFifo (a knob's hold) go on, once one is
+// held there; whether one was.
+bool release_hold(const char* pcFifo);
 // Whether the kernel here gives pidfds (Linux 5.3 on; valgrind does not),
 // asked of it directly.
 bool pidfd_given();

@@ -5,6 +5,8 @@
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 #include "support/test_clock.h"
 
+#include <atomic>
+#include <chrono>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -13,7 +15,8 @@
 
 namespace {
 int64_t g_nAheadMs = 0;
-bool g_bHeld = false;
+// Let go by a test's helper thread too, while the library reads it.
+std::atomic<bool> g_bHeld = false;
 int64_t g_nHeldMs = 0;
 int64_t g_nReads = 0;
 std::vector<int64_t> g_anScript;  // the next reads, last first
@@ -59,6 +62,27 @@ void advance_clock(int64_t nMs) { g_nAheadMs += nMs; }
 void hold_clock(int64_t nMs) {
   g_bHeld = true;
   g_nHeldMs = nMs;
+}
+void let_go_clock() { g_bHeld = false; }
+
+ClockHeld::ClockHeld(int nGiveUpMs) {
+  hold_clock(read_clock());
+  xGiveUp_ = std::thread([this, nGiveUpMs] {
+    std::unique_lock<std::mutex> xLock(xMutex_);
+    if (!xDone_.wait_for(xLock, std::chrono::milliseconds(nGiveUpMs), [this] { return bDone_; })) {
+      let_go_clock();
+    }
+  });
+}
+
+ClockHeld::~ClockHeld() {
+  {
+    const std::lock_guard<std::mutex> xLock(xMutex_);
+    bDone_ = true;
+  }
+  xDone_.notify_one();
+  xGiveUp_.join();
+  let_go_clock();
 }
 int64_t clock_reads() { return g_nReads; }
 void at_clock_reading(int64_t nAtMs, std::function<void()> fnAtRead) {
