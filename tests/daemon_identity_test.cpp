@@ -30,6 +30,7 @@
 #include "support/descriptors.h"
 #include "support/framework.h"
 #include "support/log_capture.h"
+#include "support/short_write.h"
 #include "support/test_clock.h"
 #include "support/walk_count.h"
 #include "system/process.h"
@@ -511,8 +512,10 @@ TEST_F(DaemonIdentityTest, ProcIsWalkedOnlyWhileNoDaemonIsKnown) {
   }
 }
 
-// A restart looks for a copy that the daemon it stopped may have forked
-// only when that daemon was reloaded since it started: one walk, once.
+// A restart walks /proc for a copy that the daemon it stopped may have
+// forked only when that daemon was reloaded since it started (one walk,
+// once), or when it cannot tell which pids were handed out during the stop;
+// otherwise it looks at those pids alone.
 TEST_F(DaemonIdentityTest, ARestartLooksForACopyOnlyAfterAReload) {
   const McastConfig xOn = snooping_on();
   const McastConfig xOff = {};
@@ -520,6 +523,7 @@ TEST_F(DaemonIdentityTest, ARestartLooksForACopyOnlyAfterAReload) {
     const char* pcWhat;
     std::function<void()> fnScene;
     int nWalks;
+    int nLastPidUnreadAt = -1;  // 0: the reading before the signal, 1: after the exit
   };
   const Case axCases[] = {
       {"started", [] {}, 0},
@@ -548,6 +552,8 @@ TEST_F(DaemonIdentityTest, ARestartLooksForACopyOnlyAfterAReload) {
          ASSERT_EQ(testfw::our_daemons().size(), 1U) << daemon_pids();
        },
        0},
+      {"started, the last pid unread before the signal", [] {}, 1, 0},
+      {"started, the last pid unread after the exit", [] {}, 1, 1},
   };
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
@@ -556,7 +562,11 @@ TEST_F(DaemonIdentityTest, ARestartLooksForACopyOnlyAfterAReload) {
     signal_daemon(SIGINT, &xOn);
     xCase.fnScene();
     const int nBefore = testfw::proc_walks();
+    if (xCase.nLastPidUnreadAt >= 0) {
+      testfw::fail_opens_of("/proc/loadavg", xCase.nLastPidUnreadAt, 1);
+    }
     signal_daemon(SIGINT, &xOn);
+    testfw::fail_opens_of("", 0, 0);
     EXPECT_EQ(testfw::proc_walks() - nBefore, xCase.nWalks);
     EXPECT_EQ(testfw::our_daemons().size(), 1U) << daemon_pids();
   }

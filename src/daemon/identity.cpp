@@ -71,8 +71,13 @@ Look pid_file_daemon(int32_t* pnNamed) {
 
 Look find_daemon() { return sys::find_process(kDaemonProgram); }
 
-Look find_daemon_born(int32_t nAfter, int32_t nUpTo) {
-  return sys::find_process_born(kDaemonProgram, nAfter, nUpTo);
+Look find_daemon_born(sys::PidSpan xBorn) {
+  // Pids are handed out in turn: those born meanwhile lie between the two
+  // readings, unless one failed or the pids wrapped past the largest.
+  if (xBorn.nAfter <= 0 || xBorn.nUpTo < xBorn.nAfter) {
+    return find_daemon();
+  }
+  return sys::find_process_in(kDaemonProgram, xBorn);
 }
 
 void clear_pid_path() {

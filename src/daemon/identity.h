@@ -50,7 +50,7 @@ struct Known {
 [[nodiscard]] Look find_daemon();
 
 // A daemon among the processes born between two sys::last_pid() readings.
-[[nodiscard]] Look find_daemon_born(int32_t nAfter, int32_t nUpTo);
+[[nodiscard]] Look find_daemon_born(sys::PidSpan xBorn);
 
 // Makes the pid path writable for a new daemon, and no one else's file
 // writable through it: a FIFO, socket, device, link or second name of a

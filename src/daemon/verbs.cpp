@@ -139,7 +139,7 @@ Look stop_one(Look xRunning) {
 Look stop(const Look& xRunning) {
   const int32_t nBornBefore = tervane::sys::last_pid();
   const Look xLeft = stop_one(xRunning);
-  if (xLeft.eKind != Look::No || !daemon_there(xRunning)) {
+  if (xLeft.eKind != Look::No) {
     return xLeft;
   }
   Look xCopy = {};
@@ -147,7 +147,7 @@ Look stop(const Look& xRunning) {
     tervane::copies_looked_for();
     xCopy = tervane::find_daemon();
   } else {
-    xCopy = tervane::find_daemon_born(nBornBefore, tervane::sys::last_pid());
+    xCopy = tervane::find_daemon_born({nBornBefore, tervane::sys::last_pid()});
   }
   return xCopy.eKind == Look::Yes ? stop_one(xCopy) : xCopy;
 }

@@ -419,12 +419,9 @@ int32_t last_pid() {
              : 0;
 }
 
-Look find_process_born(const Program& xProgram, int32_t nAfter, int32_t nUpTo) {
-  if (nAfter <= 0 || nUpTo < nAfter) {
-    return find_process(xProgram);
-  }
+Look find_process_in(const Program& xProgram, PidSpan xPids) {
   Look xFound = look_of(Look::No);
-  for (int32_t nPid = nAfter; xFound.eKind == Look::No && nPid < nUpTo;) {
+  for (int32_t nPid = xPids.nAfter; xFound.eKind == Look::No && nPid < xPids.nUpTo;) {
     ++nPid;
     xFound = look_at_process(nPid, xProgram);
   }

@@ -73,11 +73,15 @@ inline Look unseen(int nError, const char* pcWhere) {
 // last field of /proc/loadavg); 0 when it cannot be read.
 [[nodiscard]] int32_t last_pid();
 
-// A process that look_at_process answers Yes for among those born after
-// nAfter, up to nUpTo (two last_pid() readings): pids are handed out in
-// turn, so each is looked at. /proc is walked instead when either reading
-// failed or the pids wrapped past the largest one in between.
-[[nodiscard]] Look find_process_born(const Program& xProgram, int32_t nAfter, int32_t nUpTo);
+// The pids handed out after nAfter, up to nUpTo.
+struct PidSpan {
+  int32_t nAfter;
+  int32_t nUpTo;
+};
+
+// A process that look_at_process answers Yes for among xPids, each looked
+// at in turn: No when none is, Unknown when one could not be looked at.
+[[nodiscard]] Look find_process_in(const Program& xProgram, PidSpan xPids);
 
 // What /proc/PID/status says of a process, as far as a bounded read got.
 struct StatusSeen {

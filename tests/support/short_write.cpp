@@ -4,6 +4,7 @@
 // --wrap=write and --wrap=open).
 #include "support/short_write.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stddef.h>
@@ -15,6 +16,9 @@ namespace {
 int g_nNothing = 0;
 std::string g_sCounted;
 int g_nOpens = 0;
+std::string g_sFailed;
+int g_nFailSkip = 0;
+int g_nFailTimes = 0;
 }  // namespace
 
 // The linker's names for the wrapped function and its wrapper.
@@ -37,6 +41,11 @@ extern "C" int __wrap_open(const char* pcPath, int nFlags, ...) {
     va_end(xArgs);
   }
   g_nOpens += g_sCounted == pcPath ? 1 : 0;
+  if (g_nFailTimes > 0 && g_sFailed == pcPath && g_nFailSkip-- <= 0) {
+    --g_nFailTimes;
+    errno = EMFILE;
+    return -1;
+  }
   return __real_open(pcPath, nFlags, nMode);
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
@@ -51,5 +60,11 @@ void count_opens_of(const char* pcPath) {
 }
 
 int opens_counted() { return g_nOpens; }
+
+void fail_opens_of(const char* pcPath, int nSkip, int nTimes) {
+  g_sFailed = pcPath;
+  g_nFailSkip = nSkip;
+  g_nFailTimes = nTimes;
+}
 
 }  // namespace testfw
