@@ -33,14 +33,6 @@ foreach(option IN LISTS tervane_path_options)
   list(APPEND tervane_path_definitions "${option}=\"${path}\"")
 endforeach()
 
-# The file's temporary name (FILE.XXXXXX) fits the library's 256-byte
-# buffer for it.
-string(LENGTH "${TERVANE_CONF_PATH}.XXXXXX" temp_length)
-if(temp_length GREATER 255)
-  message(FATAL_ERROR "TERVANE_CONF_PATH is too long for the file's temporary name "
-                      "(248 characters at most)")
-endif()
-
 # The tests' sandbox hides exactly the default paths.
 if(TERVANE_BUILD_TESTS OR TERVANE_BUILD_HOST)
   foreach(option default IN ZIP_LISTS tervane_path_options tervane_default_paths)

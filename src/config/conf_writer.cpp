@@ -33,6 +33,10 @@ constexpr size_t longest_file() {
   return unSize;
 }
 
+// A configured path too long for the file's temporary name fails the build.
+static_assert(sizeof(TERVANE_CONF_PATH ".XXXXXX") <= tervane::sys::kTempNameSize,
+              "TERVANE_CONF_PATH is too long for the file's temporary name");
+
 // The whole file fits one write, in a buffer no larger than the longest file.
 constexpr size_t kFileBuffer = longest_file();
 

@@ -6,19 +6,16 @@
 // program holds SCHED_RR from the library.
 //
 // The daemon is the process that runs the daemon's program (identity.h),
-// whoever started it and whatever user it now runs as. For that the gateway
-// must let the framework's user read /proc/PID/exe and /proc/PID/stat of
-// the daemon: root may, and so may a framework of the daemon's own user
-// while the daemon stays dumpable. A look that cannot be made (no
-// descriptor left, /proc hidden or not procfs, a status
-// the kernel refuses) starts nothing and stops nothing: one ERROR line says
+// whoever started it and whatever user it runs as. The framework's user
+// must be able to read the daemon's /proc/PID/exe and /proc/PID/stat: root
+// can, and so can the daemon's own user while the daemon stays dumpable.
+// A look that cannot be made starts and stops nothing. One ERROR line says
 // why, and the next request looks again.
 //
 // A daemon on its way out is still there: the kernel lets go of its
-// program before its sockets. The wait for its exit sleeps on a pidfd from
-// Linux 5.3 on (headers and kernel); before that, and for the new pid file
-// on every kernel, the waits look every quarter millisecond for 4 ms, then
-// every millisecond.
+// program before its sockets. The wait for its exit sleeps on a pidfd
+// (Linux 5.3 on). Other waits look every quarter millisecond for 4 ms,
+// then every millisecond.
 #ifndef TERVANE_DAEMON_H
 #define TERVANE_DAEMON_H
 

@@ -31,13 +31,17 @@ constexpr const char* kReset = "\033[0m";
 
 namespace tervane {
 
-int32_t log_prefix(std::span<char, kLogPrefixSize> xOut, const char* pcColour,
-                   const struct tm* pxTime, const char* pcName) {
-  char sTime[50] = {};
+int32_t log_prefix(std::span<char, kLogPrefixSize> xOut, std::string_view svColour,
+                   const struct tm* pxTime, std::string_view svName) {
+  // "DD-MM-YYYY HH:MM:SS" is 19 characters; a year of more digits still fits.
+  constexpr size_t kTimeSize = 32;
+  char sTime[kTimeSize] = {};
   if (pxTime != nullptr) {
     (void)strftime(sTime, sizeof(sTime), "%d-%m-%Y %T", pxTime);
   }
-  return snprintf(xOut.data(), xOut.size(), "%s<%s> [%s] ", pcColour, sTime, pcName);
+  // The table's texts are short: their lengths fit an int.
+  return snprintf(xOut.data(), xOut.size(), "%.*s<%s> [%.*s] ", static_cast<int>(svColour.size()),
+                  svColour.data(), sTime, static_cast<int>(svName.size()), svName.data());
 }
 
 void log_stdout(const LevelStyle& xStyle, const char* pcLine) {
@@ -45,7 +49,7 @@ void log_stdout(const LevelStyle& xStyle, const char* pcLine) {
   time_t xNow = time(nullptr);
   struct tm xLocal = {};
   const struct tm* pxLocal = localtime_r(&xNow, &xLocal);
-  (void)log_prefix(sPrefix, xStyle.pcColour, pxLocal, xStyle.pcName);
+  (void)log_prefix(sPrefix, xStyle.xColour.view(), pxLocal, xStyle.xName.view());
   // Nothing to be done when standard output fails.
   (void)fputs(sPrefix, stdout);
   (void)fputs(pcLine, stdout);
@@ -70,8 +74,10 @@ void log_write(uint16_t unLevel, const char* pcName, int nLine, const char* pcFm
     return;
   }
   // The names are the library's own, under 32 characters; the precision
-  // keeps the prefix under 90 whatever a name is, so the message has room.
-  static_assert(kLogLineSize > 90);
+  // keeps the prefix within kWhereMax whatever a name is, so the message
+  // has room.
+  constexpr size_t kWhereMax = sizeof("libtervane{, -2147483648}:") - 1 + 64;
+  static_assert(kLogLineSize > kWhereMax);
   char sLine[kLogLineSize];
   const auto unPrefix =
       static_cast<size_t>(snprintf(sLine, sizeof(sLine), "libtervane{%.64s, %d}:", pcName, nLine));

@@ -9,12 +9,15 @@
 #include <time.h>
 
 #include <span>
+#include <string_view>
 
-// How a level shows on standard output.
+#include "base/inline_text.h"
+
+// How a level shows on standard output: its name and colour sequence.
 struct LevelStyle {
   uint16_t unLevel;
-  const char* pcName;
-  const char* pcColour;
+  tervane::InlineText<8> xName;
+  tervane::InlineText<16> xColour;
 };
 
 // The standard-output prefix's buffer: colour, time and level name fit.
@@ -29,8 +32,8 @@ inline constexpr size_t kLogLineSize = 2304;
 namespace tervane {
 // Formats the standard-output prefix "<colour><time> [NAME] " into xOut;
 // pxTime null leaves the time empty. Returns the prefix length.
-int32_t log_prefix(std::span<char, kLogPrefixSize> xOut, const char* pcColour,
-                   const struct tm* pxTime, const char* pcName);
+int32_t log_prefix(std::span<char, kLogPrefixSize> xOut, std::string_view svColour,
+                   const struct tm* pxTime, std::string_view svName);
 
 // Colour, "<time> [NAME] ", the line, the reset sequence.
 void log_stdout(const LevelStyle& xStyle, const char* pcLine);

@@ -63,7 +63,7 @@ PathInfo info_of(const struct stat& xStat) {
 }  // namespace
 
 Replaced replace_file(const char* pcPath, std::string_view svData) {
-  char sTemp[256];
+  char sTemp[kTempNameSize];
   const int nLen = snprintf(sTemp, sizeof(sTemp), "%s.XXXXXX", pcPath);
   if (nLen < 0 || static_cast<size_t>(nLen) >= sizeof(sTemp)) {
     return Replaced::NotCreated;

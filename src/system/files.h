@@ -28,6 +28,8 @@ struct PathInfo {
 // there (a link, a FIFO) without opening it. NotCreated: no new file, or
 // what sits at the path cannot be replaced (a directory); NotWritten: a
 // byte or the close failed. Both leave the old file as it was.
+// The fresh name is "PATH.XXXXXX": it and its NUL fit kTempNameSize bytes.
+inline constexpr size_t kTempNameSize = 256;
 enum class Replaced : unsigned char { Done, NotCreated, NotWritten };
 [[nodiscard]] Replaced replace_file(const char* pcPath, std::string_view svData);
 
