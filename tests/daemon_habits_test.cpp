@@ -84,9 +84,9 @@ class DaemonHabitsTest : public testfw::SandboxTest {
 };
 
 // The stand-in daemon's program, copied beside it.
-void copy_program(const char* pcTo) {
+void copy_program(const char* pcTo, const char* pcFrom = sandbox::kDaemonPath) {
   std::string sProgram;
-  ASSERT_TRUE(sandbox::read_file(sandbox::kDaemonPath, sProgram));
+  ASSERT_TRUE(sandbox::read_file(pcFrom, sProgram));
   sandbox::write_file(pcTo, sProgram);
   ASSERT_EQ(chmod(pcTo, 0755), 0);
 }
@@ -104,6 +104,10 @@ TEST_F(DaemonHabitsTest, EveryHabitKeepsOneDaemonUnderItsClass) {
     bool bClassAtNextReload = false;
   };
   const char* pcReal = "/opt/zandor/usr/sbin/mcastd.bin";
+  // The longest program path that the kernel's name of it, once replaced,
+  // still fits the library's 288 bytes in: 278 characters, and " (deleted)".
+  const std::string sLongDir = "/opt/zandor/usr/sbin/" + std::string(246, 'd');
+  const std::string sLongReal = sLongDir + "/mcastd.bin";
   const Case axCases[] = {
       {"pid file 0666 under umask 0", {{"pid-mode", "0666"}}, {}, {}, false},
       {"pid file 0664", {{"pid-mode", "0664"}}, {}, {}, false},
@@ -136,12 +140,26 @@ TEST_F(DaemonHabitsTest, EveryHabitKeepsOneDaemonUnderItsClass) {
        },
        {},
        false},
+      {"a link to a program at the longest path, replaced while it runs",
+       {},
+       [&] {
+         ASSERT_EQ(sLongReal.size(), 278U);
+         ASSERT_EQ(mkdir(sLongDir.c_str(), 0755), 0);
+         ASSERT_EQ(rename(sandbox::kDaemonPath, sLongReal.c_str()), 0);
+         ASSERT_EQ(symlink(sLongReal.c_str(), sandbox::kDaemonPath), 0);
+       },
+       [&] {
+         copy_program((sLongReal + ".new").c_str(), sLongReal.c_str());
+         ASSERT_EQ(rename((sLongReal + ".new").c_str(), sLongReal.c_str()), 0);
+       },
+       false},
   };
   const McastConfig xOn = snooping_on();
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     sandbox::reset();
     sandbox::remove_path(pcReal);
+    sandbox::remove_path(sLongDir.c_str());
     sandbox::write_file(sandbox::kConfPath, "mcast_grp_entries=\"\"\n");
     testfw::syslog_entries().clear();
     if (xCase.bRoot && geteuid() != 0) {

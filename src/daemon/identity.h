@@ -21,6 +21,8 @@ namespace tervane {
 
 inline constexpr const char* kDaemonName = "mcastd";
 inline constexpr sys::Program kDaemonProgram = {kDaemonName, kDaemonPath};
+static_assert(sizeof(TERVANE_DAEMON_COMMAND " (deleted)") <= sys::kExePathSize,
+              "TERVANE_DAEMON_COMMAND is too long for the kernel's name of a replaced program");
 // A pid as "%d" reads it: any white space (read past), a sign and the
 // digits; the room for what follows the white space.
 inline constexpr size_t kPidTextSize = 64;

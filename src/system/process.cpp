@@ -38,9 +38,6 @@ constexpr size_t kStatusSize = 1024;
 // /proc/PID/stat: the name (at most 15 bytes, in parentheses) and 21
 // numbers before the start time, each at most 20 digits.
 constexpr size_t kStatSize = 512;
-// A program's path as the kernel names it: the daemon's path (under 256
-// bytes) or its link's target, with room for " (deleted)".
-constexpr size_t kExePathSize = 288;
 constexpr std::string_view kDeleted = " (deleted)";
 // /proc/loadavg: three loads, "RUNNING/TOTAL" and the last pid, each short.
 constexpr size_t kLoadavgSize = 128;

@@ -11,12 +11,17 @@
 #ifndef TERVANE_SYSTEM_PROCESS_H
 #define TERVANE_SYSTEM_PROCESS_H
 
+#include <stddef.h>
 #include <stdint.h>
 #include <sys/types.h>
 
 #include <string_view>
 
 namespace tervane::sys {
+
+// A program's path as the kernel names it (a link's target included), with
+// room for " (deleted)" after it and its NUL.
+inline constexpr size_t kExePathSize = 288;
 
 // A program by its process name and the file it runs.
 struct Program {
