@@ -11,6 +11,7 @@
 
 #include "base/paths.h"
 #include "base/text.h"
+#include "config/file_safe.h"
 #include "config/settings.h"
 #include "config/switches.h"
 #include "log/log.h"

@@ -134,22 +134,6 @@ inline constexpr std::array kSettings = [] {
   };
 }();
 
-// What a value in the daemon's file must not hold: a double quote or a line
-// break ends the value or the line and gives the daemon a setting nobody
-// made; the file is key="value" lines that shell scripts source, where $
-// and ` run commands and a backslash escapes the closing quote.
-inline constexpr std::string_view kFileBreakers = "\"\r\n$`\\";
-
-// How much of a text can stand between the daemon file's quotes: up to its
-// first character that would break the file.
-inline size_t file_safe_len(const char* pcText, size_t unLen) {
-  size_t i = 0;
-  while (i < unLen && kFileBreakers.find(pcText[i]) == std::string_view::npos) {
-    ++i;
-  }
-  return i;
-}
-
 namespace settings_checks {
 constexpr bool one_field_each() {
   return std::ranges::all_of(kSettings, [](const Setting& xRow) {

@@ -16,6 +16,7 @@
 #include "base/lookup.h"
 #include "base/text.h"
 #include "config/db_load.h"
+#include "config/file_safe.h"
 #include "config/list_seam.h"
 #include "config/objlist_walk.h"
 #include "config/settings.h"
