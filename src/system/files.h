@@ -22,14 +22,16 @@ struct PathInfo {
 
 [[nodiscard]] PathInfo look_at(const char* pcPath);
 
+// replace_file's fresh name, "PATH.XXXXXX", and its NUL fit this many
+// bytes.
+inline constexpr size_t kTempNameSize = 256;
+
 // Puts svData at pcPath as a whole new file (mode 0644): written under a
 // fresh name beside it (exclusive create, no link followed), every byte and
 // the close checked, then renamed into place, which replaces whatever sat
 // there (a link, a FIFO) without opening it. NotCreated: no new file, or
 // what sits at the path cannot be replaced (a directory); NotWritten: a
 // byte or the close failed. Both leave the old file as it was.
-// The fresh name is "PATH.XXXXXX": it and its NUL fit kTempNameSize bytes.
-inline constexpr size_t kTempNameSize = 256;
 enum class Replaced : unsigned char { Done, NotCreated, NotWritten };
 [[nodiscard]] Replaced replace_file(const char* pcPath, std::string_view svData);
 

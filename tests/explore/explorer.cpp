@@ -185,7 +185,7 @@ std::vector<const Request*> explored_requests() {
 
 struct Habit {
   const char* pcName;
-  std::vector<std::pair<const char*, const char*>> axKnobs;
+  std::vector<std::pair<const char*, const char*>> axKnobs = {};
   explore::KillLands eKill = explore::KillLands::AtOnce;
   bool bDiesBetween = false;  // killed beside the library after each request
   bool bRoot = false;         // drops to another user: only as root
@@ -214,29 +214,17 @@ const std::vector<Habit>& habits() {
       {"slow to die after SIGKILL", {{"ignore-sigint", "1"}}, explore::KillLands::AfterRequest},
       {"stuck after SIGKILL", {{"ignore-sigint", "1"}}, explore::KillLands::Never},
       {"forks helpers on SIGHUP", {{"fork-on-sighup", "1"}}},
-      {"dies by itself between requests", {}, explore::KillLands::AtOnce, true},
+      {.pcName = "dies by itself between requests", .bDiesBetween = true},
       {"pid file 0666", {{"pid-mode", "0666"}}},
-      {"drops to another user", {{"drop-user", "65534"}}, explore::KillLands::AtOnce, false, true},
-      {"re-forks on SIGHUP",
-       {{"refork-on-sighup", "1"}},
-       explore::KillLands::AtOnce,
-       false,
-       false,
-       true},
-      {"pid file, then a fork",
-       {{"pid-then-fork", "1"}},
-       explore::KillLands::AtOnce,
-       false,
-       false,
-       true,
-       true},
-      {"the main thread ends, a worker serves",
-       {{"leader-exits", "1"}},
-       explore::KillLands::AtOnce,
-       false,
-       false,
-       false,
-       true},
+      {.pcName = "drops to another user", .axKnobs = {{"drop-user", "65534"}}, .bRoot = true},
+      {.pcName = "re-forks on SIGHUP", .axKnobs = {{"refork-on-sighup", "1"}}, .bCopies = true},
+      {.pcName = "pid file, then a fork",
+       .axKnobs = {{"pid-then-fork", "1"}},
+       .bCopies = true,
+       .bClassLate = true},
+      {.pcName = "the main thread ends, a worker serves",
+       .axKnobs = {{"leader-exits", "1"}},
+       .bClassLate = true},
   };
   return axHabits;
 }
