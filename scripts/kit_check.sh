@@ -236,10 +236,10 @@ break_readme_no_licence() {
 its `LICENSE` (under `share/doc/libtervane`);' '`libtervane.so.1.0.0`;'
   bash scripts/firmware.sh
 }
-# Five faults of the daemon control put back one at a time, each with the
-# explorer run where it shows (two requests deep): the case is caught, as a
-# check that fails with its message, only when the explorer broke a promise
-# on every one of them.
+# Five faults of the daemon control put back one at a time, and one of the
+# explorer's own, each with the explorer run where it shows (two requests
+# deep): the case is caught, as a check that fails with its message, only
+# when the explorer broke a promise on every one of them.
 explorer_finds() {  # what, file, old, new, explorer filter...
   local what=$1 file=$2 old=$3 new=$4
   shift 4
@@ -282,6 +282,11 @@ break_explorer_faults() {
   }' '    tervane::daemon_stuck();
     return tervane::sys::look_of(Look::No);
   }' --habit stuck || return 0
+  # The explorer's own fault: a state that leaves out what the library
+  # knows of its daemon merges sequences that go on otherwise.
+  explorer_finds "a state without the library's knowledge" tests/explore/explorer.cpp \
+    '  sOut += library_state(xCensus);' '  sOut += library_state(xCensus).substr(0, 0);' \
+    --habit prompt || return 0
   echo "explorer: every fault put back was found"
   return 1
 }

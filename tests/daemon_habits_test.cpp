@@ -27,13 +27,13 @@
 #include <vector>
 
 #include "daemon/daemon.h"
-#include "daemon/known_daemon.h"
 #include "journal.h"
 #include "log/log.h"
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
 #include "support/descriptors.h"
 #include "support/framework.h"
+#include "support/fresh_load.h"
 #include "support/log_capture.h"
 #include "support/walk_count.h"
 #include "tervane/tervane.h"
@@ -264,7 +264,7 @@ TEST_F(DaemonHabitsTest, ARestartWhileTheDaemonForksItsCopy) {
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     testfw::syslog_entries().clear();
     ASSERT_EQ(mkfifo(pcHold, 0600), 0);
     testfw::set_daemon_knob(xCase.pcKnob, "1");
@@ -376,7 +376,7 @@ TEST_F(DaemonLooksTest, ALookThatFailsStartsAndStopsNothing) {
     if (xCase.bNoPidFile) {
       sandbox::remove_path(sandbox::kPidPath);
     }
-    tervane::forget_daemon();
+    testfw::fresh_load();
     testfw::syslog_entries().clear();
     std::string sExpected;
     const int nWalksBefore = testfw::proc_walks();

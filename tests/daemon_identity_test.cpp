@@ -29,6 +29,7 @@
 #include "support/daemon.h"
 #include "support/descriptors.h"
 #include "support/framework.h"
+#include "support/fresh_load.h"
 #include "support/log_capture.h"
 #include "support/short_write.h"
 #include "support/test_clock.h"
@@ -380,7 +381,7 @@ TEST_F(DaemonIdentityTest, ThePidFileIsReadAsPercentDReadsIt) {
     SCOPED_TRACE(testing::Message() << "[" << xCase.pcBefore << "PID" << xCase.pcAfter << "]"
                                     << (xCase.bForeignOwner ? " of another user" : ""));
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     signal_daemon(SIGUSR1, nullptr);  // the load's one walk: nothing runs
     if (xCase.cFirstDigit != 0) {
       advance_pids_to(xCase.cFirstDigit);
@@ -502,7 +503,7 @@ TEST_F(DaemonIdentityTest, ProcIsWalkedOnlyWhileNoDaemonIsKnown) {
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     testfw::reset_clock();
     xCase.fnScene();
     const int nBefore = testfw::proc_walks();
@@ -558,7 +559,7 @@ TEST_F(DaemonIdentityTest, ARestartLooksForACopyOnlyAfterAReload) {
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     signal_daemon(SIGINT, &xOn);
     xCase.fnScene();
     const int nBefore = testfw::proc_walks();
@@ -583,7 +584,7 @@ TEST_F(DaemonIdentityTest, TheSearchEndsAtItsBound) {
   const Case axCases[] = {{0, true}, {4999, true}, {5000, false}, {5001, false}};
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.nAfterMs);
-    tervane::forget_daemon();
+    testfw::fresh_load();
     (void)tervane::look_for_daemon();  // the walk after a load
     testfw::hold_clock(100000);
     tervane::daemon_started_unseen();
@@ -613,7 +614,7 @@ TEST_F(DaemonIdentityTest, AReloadPutsItsDaemonBackUnderItsClass) {
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     signal_daemon(SIGINT, &xCfg);
     const pid_t nDaemon = our_daemon_in_round_robin();
     ASSERT_NE(nDaemon, 0) << daemon_pids();
@@ -708,7 +709,7 @@ TEST_F(DaemonIdentityTest, AStartForgetsTheLeavingDaemonsRecord) {
   xNew.nPid = 4343;
   tervane::daemon_started(xNew);
   EXPECT_FALSE(tervane::is_leaving(xLeaving));
-  tervane::forget_daemon();
+  testfw::fresh_load();
 }
 
 // What uninitialise asked to leave is forgotten once a new daemon has
@@ -720,7 +721,7 @@ TEST_F(DaemonIdentityTest, ANewStartForgetsWhatWasLeaving) {
   const McastConfig xOff = {};
   for (int nTry = 0; nTry < 40; ++nTry) {
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     signal_daemon(SIGINT, &xCfg);
     const pid_t nOld = our_daemon_in_round_robin();
     ASSERT_NE(nOld, 0);
@@ -1202,7 +1203,7 @@ TEST_F(DaemonIdentityTest, ANameWithLeadingBlanksIsAnotherName) {
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     const pid_t nOther = child([&] {
       prctl(PR_SET_NAME, xCase.pcName);
       for (;;) {
@@ -1273,7 +1274,7 @@ TEST_F(DaemonIdentityTest, AStoppedDaemonsPidIsNotHeldForItsNextHolder) {
   for (const bool bKilled : {false, true}) {
     SCOPED_TRACE(bKilled ? "killed" : "left on SIGINT");
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     testfw::set_daemon_knob("ignore-sigint", bKilled ? "1" : "0");
     const McastConfig xCfg = snooping_on();
     signal_daemon(SIGINT, &xCfg);

@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "daemon/identity.h"
-#include "daemon/known_daemon.h"
 #include "journal.h"
 #include "log/log.h"
 #include "sandbox/sandbox.h"
@@ -33,6 +32,7 @@
 #include "support/daemon.h"
 #include "support/descriptors.h"
 #include "support/framework.h"
+#include "support/fresh_load.h"
 #include "support/log_capture.h"
 #include "support/look_swap.h"
 #include "support/short_write.h"
@@ -151,7 +151,7 @@ TEST_F(DaemonTest, ARequestThatStartsNoDaemonLooksAtThePidFileOnce) {
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     if (xCase.bDaemon) {
       ASSERT_GT(testfw::start_daemon(), 0);
     }
@@ -281,7 +281,7 @@ TEST_F(DaemonTest, OneDescriptorLeftServesTheLooks) {
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     testfw::syslog_entries().clear();
     if (xCase.bRunning) {
       ASSERT_GT(testfw::start_daemon(), 0);
@@ -777,7 +777,7 @@ TEST_F(DaemonTest, APassThatChangedNoThreadIsNotRepeated) {
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     const pid_t nDaemon = testfw::start_daemon();
     ASSERT_GT(nDaemon, 0);
     tervane::sys::set_daemon_scheduling(nDaemon);
@@ -860,7 +860,7 @@ TEST_F(DaemonTest, EachWaitEndsAtItsBoundsMillisecond) {
   for (const Case& xCase : axCases) {
     SCOPED_TRACE(xCase.pcWhat);
     sandbox::reset();
-    tervane::forget_daemon();
+    testfw::fresh_load();
     testfw::set_daemon_knob("ignore-sigint", "1");
     const pid_t nDaemon = testfw::start_daemon();
     ASSERT_GT(nDaemon, 0);

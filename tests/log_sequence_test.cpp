@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "daemon/known_daemon.h"
 #include "log/log.h"
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
 #include "support/framework.h"
+#include "support/fresh_load.h"
 #include "support/log_capture.h"
 #include "support/operations.h"
 #include "tervane/tervane.h"
@@ -188,7 +188,7 @@ class LogSequenceTest : public testfw::SandboxTest {
     testfw::db() = testfw::TestDatabase{};
     testfw::db().axObjects = testfw::default_objects();
     testfw::set_stored(4, "eth0");
-    tervane::forget_daemon();
+    testfw::fresh_load();
   }
 };
 

@@ -2,30 +2,18 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 #include "daemon/known_daemon.h"
 
+#include "daemon/known_state.h"
 #include "system/clock.h"
 
 namespace tervane {
+
+KnownState g_xKnown = {};
+
 namespace {
 
-// When look_for_daemon walks /proc: due (after a load, or when the known
-// daemon went by itself), done, or until a started daemon is found.
-enum class Search : uint8_t { Due, Done, UntilNamed };
-
-struct State {
-  Known xDaemon;       // the daemon the library knows
-  Search eSearch;      // whether a walk is due
-  int64_t nSearchEnd;  // UntilNamed: monotonic ms when it ends
-  Known xLeaving;      // asked to exit by uninitialise
-  Known xStuck;        // outlived SIGKILL's bound, and was reported
-  bool bReloaded;      // sent SIGHUP since the last start or copy walk
-};
-
-// A fresh load knows nothing, and a walk is due (Search::Due is 0).
-State g_xState = {};
-
 bool search_due() {
-  return g_xState.eSearch == Search::Due ||
-         (g_xState.eSearch == Search::UntilNamed && sys::monotonic_ms() < g_xState.nSearchEnd);
+  return g_xKnown.eSearch == Search::Due ||
+         (g_xKnown.eSearch == Search::UntilNamed && sys::monotonic_ms() < g_xKnown.nSearchEnd);
 }
 
 // A process is the one known only for a look that saw it (pid 0 is none).
@@ -35,8 +23,8 @@ bool is_same(const Known& xKnown, const Look& xLook) {
 }
 
 void remember(const Look& xFound) {
-  g_xState.xDaemon = {xFound.nPid, xFound.unStartTicks};
-  g_xState.eSearch = Search::Done;
+  g_xKnown.xDaemon = {xFound.nPid, xFound.unStartTicks};
+  g_xKnown.eSearch = Search::Done;
 }
 
 // The daemon now, from what its pid file named.
@@ -48,14 +36,14 @@ Look look_for(const Look& xNamed) {
   if (xNamed.eKind == Look::Unknown) {
     return xNamed;
   }
-  if (g_xState.xDaemon.nPid != 0) {
-    const Look xKnown = look_at_daemon(g_xState.xDaemon);
+  if (g_xKnown.xDaemon.nPid != 0) {
+    const Look xKnown = look_at_daemon(g_xKnown.xDaemon);
     if (xKnown.eKind != Look::No) {
       return xKnown;
     }
     // Gone by itself, or forked anew under another pid: looked for.
-    g_xState.xDaemon = {};
-    g_xState.eSearch = Search::Due;
+    g_xKnown.xDaemon = {};
+    g_xKnown.eSearch = Search::Due;
   }
   if (!search_due()) {
     return xNamed;
@@ -63,8 +51,8 @@ Look look_for(const Look& xNamed) {
   const Look xFound = find_daemon();
   if (xFound.eKind == Look::Yes) {
     remember(xFound);
-  } else if (xFound.eKind == Look::No && g_xState.eSearch == Search::Due) {
-    g_xState.eSearch = Search::Done;
+  } else if (xFound.eKind == Look::No && g_xKnown.eSearch == Search::Due) {
+    g_xKnown.eSearch = Search::Done;
   }
   return xFound;
 }
@@ -82,40 +70,38 @@ Look look_for_daemon() {
   return with_pid_file(look_for(xNamed), xNamed);
 }
 
-void daemon_stopped() { g_xState.xDaemon = {}; }
+void daemon_stopped() { g_xKnown.xDaemon = {}; }
 
-void daemon_reloaded() { g_xState.bReloaded = true; }
+void daemon_reloaded() { g_xKnown.bReloaded = true; }
 
-bool may_have_copy() { return g_xState.bReloaded; }
+bool may_have_copy() { return g_xKnown.bReloaded; }
 
-void copies_looked_for() { g_xState.bReloaded = false; }
+void copies_looked_for() { g_xKnown.bReloaded = false; }
 
-void daemon_stuck() { g_xState.xStuck = g_xState.xDaemon; }
+void daemon_stuck() { g_xKnown.xStuck = g_xKnown.xDaemon; }
 
-bool is_stuck(const Look& xDaemon) { return is_same(g_xState.xStuck, xDaemon); }
+bool is_stuck(const Look& xDaemon) { return is_same(g_xKnown.xStuck, xDaemon); }
 
 void daemon_started(const Look& xNew) {
   remember(xNew);
-  g_xState.bReloaded = false;
+  g_xKnown.bReloaded = false;
   // What was asked to leave is gone by now: forgotten, so that a process
   // that took its pid within the same clock tick is not taken for it.
-  g_xState.xLeaving = {};
+  g_xKnown.xLeaving = {};
 }
 
 void daemon_started_unseen() {
   // A start follows a stop or a look that left no daemon known.
-  g_xState.eSearch = Search::UntilNamed;
-  g_xState.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
+  g_xKnown.eSearch = Search::UntilNamed;
+  g_xKnown.nSearchEnd = sys::monotonic_ms() + kUnnamedSearchMs;
 }
 
 void daemon_asked_to_leave(const Look& xDaemon) {
   if (xDaemon.eKind == Look::Yes) {
-    g_xState.xLeaving = {xDaemon.nPid, xDaemon.unStartTicks};
+    g_xKnown.xLeaving = {xDaemon.nPid, xDaemon.unStartTicks};
   }
 }
 
-bool is_leaving(const Look& xDaemon) { return is_same(g_xState.xLeaving, xDaemon); }
-
-void forget_daemon() { g_xState = {}; }
+bool is_leaving(const Look& xDaemon) { return is_same(g_xKnown.xLeaving, xDaemon); }
 
 }  // namespace tervane

@@ -48,9 +48,6 @@ void daemon_started_unseen();
 void daemon_asked_to_leave(const Look& xDaemon);
 [[nodiscard]] bool is_leaving(const Look& xDaemon);
 
-// Forgets everything, as a fresh load of the library would.
-void forget_daemon();
-
 }  // namespace tervane
 
 #endif

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <variant>
 
 #include "base/lookup.h"
 #include "base/text.h"
@@ -32,27 +31,28 @@ enum class Refusal : uint8_t { QueryResponse, LastMemberInterval, LastMemberCoun
 // The protocol whose object echoes a snooping switch.
 enum class Protocol : uint8_t { Igmp, Mld };
 
-// Identifiers whose handling goes beyond storing the value in its field,
-// each with what its handling reads and nothing more. A rule names its
-// texts instead of pointing to them: a table without pointers needs no
-// relocation when the library is loaded, and stays read-only.
-struct Text {};      // a text that must not break the daemon's file
-struct Upstream {};  // the upstream WAN list: a text, rebuilt, echoed back
-struct Ranged {      // an integer within [nMin, nMax]
-  int32_t nMin;
-  int32_t nMax;
-  Refusal eWhy;
+// Identifiers whose handling goes beyond storing the value in its field.
+enum class Rule : uint8_t {
+  Text,          // a text that must not break the daemon's file
+  Upstream,      // the upstream WAN list: a text, rebuilt, echoed back
+  Ranged,        // an integer within [nMin, nMax], else refused with eWhy's text
+  Snooping,      // IGMP and MLD snooping are switched together
+  GeneralQuery,  // asks the daemon for a general query and ends the request
 };
-struct Snooping {  // IGMP and MLD snooping are switched together
-  int32_t McastConfig::*pOwn;
-  int32_t McastConfig::*pPair;
-  Protocol ePair;  // the pair's protocol, whose object echoes it
-};
-struct GeneralQuery {};  // asks the daemon for a general query and ends the request
 
+// One row a rule: what it reads and nothing more. A row names its texts
+// instead of pointing to them: a table without pointers needs no
+// relocation when the library is loaded, and stays read-only.
 struct ModifyRule {
   int16_t nId;
-  std::variant<Text, Upstream, Ranged, Snooping, GeneralQuery> xDetail;
+  Rule eRule;
+  int32_t nMin = 0;
+  int32_t nMax = 0;
+  Refusal eWhy = Refusal::QueryResponse;
+  // Snooping: its own switch and the pair's, whose object echoes it.
+  int32_t McastConfig::*pOwn = nullptr;
+  int32_t McastConfig::*pPair = nullptr;
+  Protocol ePair = Protocol::Igmp;
 };
 
 constexpr const char* kBadText = "Invalid character in value !!";
@@ -81,33 +81,37 @@ using enum Refusal;
 // Its type from std::to_array: GCC 12 puts a std::array whose type is
 // deduced from its rows in writable data.
 constexpr auto kRules = std::to_array<ModifyRule>({
-    {kGrpEntriesId, Text{}},
-    {kUpstreamId, Text{}},
-    {kUpstreamWanId, Upstream{}},
-    {kDownstreamId, Text{}},
-    {kIgmpQueryRespIntervalId, Ranged{1, 125, QueryResponse}},
-    {kIgmpLastMemQueryIntervalId, Ranged{1, 3600, LastMemberInterval}},
-    {kIgmpLastMemQueryCountId, Ranged{1, 10, LastMemberCount}},
-    {kIgmpSnoopingStatusId,
-     Snooping{&C::mcast_igmp_snooping_status, &C::mcast_mld_snooping_status, Protocol::Mld}},
-    {kMldQueryRespIntervalId, Ranged{1, 125, QueryResponse}},
-    {kMldLastMemQueryIntervalId, Ranged{1, 3600, LastMemberInterval}},
-    {kMldLastMemQueryCountId, Ranged{1, 10, LastMemberCount}},
-    {kMldSnoopingStatusId,
-     Snooping{&C::mcast_mld_snooping_status, &C::mcast_igmp_snooping_status, Protocol::Igmp}},
-    {kGeneralQueryId, GeneralQuery{}},
+    {.nId = kGrpEntriesId, .eRule = Rule::Text},
+    {.nId = kUpstreamId, .eRule = Rule::Text},
+    {.nId = kUpstreamWanId, .eRule = Rule::Upstream},
+    {.nId = kDownstreamId, .eRule = Rule::Text},
+    {kIgmpQueryRespIntervalId, Rule::Ranged, 1, 125, QueryResponse},
+    {kIgmpLastMemQueryIntervalId, Rule::Ranged, 1, 3600, LastMemberInterval},
+    {kIgmpLastMemQueryCountId, Rule::Ranged, 1, 10, LastMemberCount},
+    {.nId = kIgmpSnoopingStatusId,
+     .eRule = Rule::Snooping,
+     .pOwn = &C::mcast_igmp_snooping_status,
+     .pPair = &C::mcast_mld_snooping_status,
+     .ePair = Protocol::Mld},
+    {kMldQueryRespIntervalId, Rule::Ranged, 1, 125, QueryResponse},
+    {kMldLastMemQueryIntervalId, Rule::Ranged, 1, 3600, LastMemberInterval},
+    {kMldLastMemQueryCountId, Rule::Ranged, 1, 10, LastMemberCount},
+    {.nId = kMldSnoopingStatusId,
+     .eRule = Rule::Snooping,
+     .pOwn = &C::mcast_mld_snooping_status,
+     .pPair = &C::mcast_igmp_snooping_status,
+     .ePair = Protocol::Igmp},
+    {.nId = kGeneralQueryId, .eRule = Rule::GeneralQuery},
 });
 
 // Every rule but the general query's refines a setting; a snooping rule's
 // own field is its setting's.
 constexpr bool every_rule_has_its_setting() {
   return std::ranges::all_of(kRules, [](const ModifyRule& xRule) {
-    const bool bSnooping = std::holds_alternative<Snooping>(xRule.xDetail);
     const bool bSetting = std::ranges::any_of(kSettings, [&](const Setting& xRow) {
-      return xRow.nId == xRule.nId &&
-             (!bSnooping || std::get<Snooping>(xRule.xDetail).pOwn == xRow.pNumber);
+      return xRow.nId == xRule.nId && (xRule.eRule != Rule::Snooping || xRule.pOwn == xRow.pNumber);
     });
-    return bSetting != std::holds_alternative<GeneralQuery>(xRule.xDetail);
+    return bSetting != (xRule.eRule == Rule::GeneralQuery);
   });
 }
 static_assert(every_rule_has_its_setting(), "a rule refines its setting, or is the general query");
@@ -142,12 +146,12 @@ Step store_text(const Walk& xWalk, int16_t nId, const ParamList* pxParam) {
 }
 
 // Stores the other protocol's switch as well and echoes it in its object.
-Step switch_snooping(const Walk& xWalk, const Snooping& xSnoop, const ObjList* pxObj,
+Step switch_snooping(const Walk& xWalk, const ModifyRule& xRule, const ObjList* pxObj,
                      const char* pcValue) {
   const int32_t nValue = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
-  xWalk.pxCfg->*(xSnoop.pOwn) = nValue;
-  xWalk.pxCfg->*(xSnoop.pPair) = nValue;
-  ObjList* pxOther = tervane::add_object(xWalk.pxReq->pxObjList, object_of(xSnoop.ePair), 0);
+  xWalk.pxCfg->*(xRule.pOwn) = nValue;
+  xWalk.pxCfg->*(xRule.pPair) = nValue;
+  ObjList* pxOther = tervane::add_object(xWalk.pxReq->pxObjList, object_of(xRule.ePair), 0);
   if (pxOther == nullptr) {
     MCAST_CRITICAL("HELP_OBJECT_SET failed for " FMT_NAME "\n", pxObj->sObjName);
     return Step::AddFailed;
@@ -156,45 +160,37 @@ Step switch_snooping(const Walk& xWalk, const Snooping& xSnoop, const ObjList* p
   return Step::Next;
 }
 
-template <class... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
 Step apply_rule(const Walk& xWalk, const ModifyRule& xRule, ObjList* pxObj,
                 const ParamList* pxParam) {
   const char* pcValue = pxParam->sParamValue;
-  return std::visit(
-      Overloaded{
-          [&](Text) { return store_text(xWalk, xRule.nId, pxParam); },
-          [&](Upstream) {
-            const Step eStep = store_text(xWalk, xRule.nId, pxParam);
-            if (eStep == Step::Next) {
-              tervane::drop_empty_entries(xWalk.pxCfg->mcast_upstream_wan);
-              tervane::drop_empty_entries(xWalk.pxCfg->mcast_upstream);
-              tervane::add_param(pxObj, "UpStreamIntrf", pcValue);
-            }
-            return eStep;
-          },
-          [&](const Ranged& xRange) {
-            const int32_t nValue = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
-            if (nValue < xRange.nMin || nValue > xRange.nMax) {
-              return reject(xWalk.pxErr, refusal_text(xRange.eWhy), pxParam);
-            }
-            tervane::store_param(xWalk.pxCfg, xRule.nId, pcValue);
-            return Step::Next;
-          },
-          [&](const Snooping& xSnoop) { return switch_snooping(xWalk, xSnoop, pxObj, pcValue); },
-          [&](GeneralQuery) {
-            MCAST_DEBUG(
-                "MCAST >> DEVICE_X_VENDOR_COM_MCAST_FORCE_GENERAL_QUERY_GENERATE received \n");
-            sl_mcastSignalDaemon(SIGUSR1, nullptr);
-            return Step::GeneralQuery;
-          },
-      },
-      xRule.xDetail);
+  switch (xRule.eRule) {
+    case Rule::Text:
+      return store_text(xWalk, xRule.nId, pxParam);
+    case Rule::Upstream: {
+      const Step eStep = store_text(xWalk, xRule.nId, pxParam);
+      if (eStep == Step::Next) {
+        tervane::drop_empty_entries(xWalk.pxCfg->mcast_upstream_wan);
+        tervane::drop_empty_entries(xWalk.pxCfg->mcast_upstream);
+        tervane::add_param(pxObj, "UpStreamIntrf", pcValue);
+      }
+      return eStep;
+    }
+    case Rule::Ranged: {
+      const int32_t nValue = tervane::text_to_int(pcValue, TERVANE_VALUE_SIZE);
+      if (nValue < xRule.nMin || nValue > xRule.nMax) {
+        return reject(xWalk.pxErr, refusal_text(xRule.eWhy), pxParam);
+      }
+      tervane::store_param(xWalk.pxCfg, xRule.nId, pcValue);
+      return Step::Next;
+    }
+    case Rule::Snooping:
+      return switch_snooping(xWalk, xRule, pxObj, pcValue);
+    case Rule::GeneralQuery:
+      break;
+  }
+  MCAST_DEBUG("MCAST >> DEVICE_X_VENDOR_COM_MCAST_FORCE_GENERAL_QUERY_GENERATE received \n");
+  sl_mcastSignalDaemon(SIGUSR1, nullptr);
+  return Step::GeneralQuery;
 }
 
 Step walk_request(const Walk& xWalk) {

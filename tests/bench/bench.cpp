@@ -30,6 +30,7 @@
 #include "sandbox/sandbox.h"
 #include "support/daemon.h"
 #include "support/framework.h"
+#include "support/fresh_load.h"
 #include "support/lists.h"
 #include "support/operations.h"
 #include "tervane/tervane.h"
@@ -208,7 +209,7 @@ void BM_Request(benchmark::State& xState, const testfw::Operation* pxOp) {
 void BM_GeneralQuery(benchmark::State& xState, bool bNamed) {
   fresh_state();
   const IdleCrowd xCrowd(xState.range(0));
-  tervane::forget_daemon();
+  testfw::fresh_load();
   if (bNamed) {
     benchmark::DoNotOptimize(testfw::start_daemon());
   } else {

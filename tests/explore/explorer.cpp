@@ -9,10 +9,17 @@
 // Grouping: requests that ask the same of the daemon and the files are
 // explored through one member of their group. The WAN notifications that
 // restart the daemon on a new upstream (73, 100) are one group, the
-// removals (58, 74, 103, 134) another. Before the space is explored, every member of a group is
-// sent from every starting state under every habit and environment, and must give what its group's
-// first member gives: the status, the daemon verbs it asked for, the daemons left and whether the
+// removals (58, 74, 103, 134) another. Before the space is explored, every
+// member of a group is sent from every starting state under every habit and
+// environment, and must give what its group's first member gives: the
+// status, the daemon verbs it asked for, the daemons left and whether the
 // file was written. The space before and after grouping is printed.
+//
+// States: two sequences that leave the same state (state_of) are followed
+// on as one, breadth first, from the first that reached it. Each sequence
+// that left a state already followed is continued by one request, each
+// request in turn, and must give what the first gave: so a state that left
+// out something a request acts on is a broken promise, not a hole.
 //
 // A broken promise prints the starting state, the habit, the environment
 // and the requests, as a tervane-host scenario and as a table row.
@@ -21,7 +28,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,13 +38,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/switches.h"
-#include "daemon/known_daemon.h"
 #include "explore/world.h"
 #include "help_control.h"
 #include "journal.h"
@@ -43,6 +55,7 @@
 #include "scapi_control.h"
 #include "support/daemon.h"
 #include "support/framework.h"
+#include "support/fresh_load.h"
 #include "support/operations.h"
 #include "tervane/tervane.h"
 
@@ -218,10 +231,11 @@ const std::vector<Habit>& habits() {
       {"pid file 0666", {{"pid-mode", "0666"}}},
       {.pcName = "drops to another user", .axKnobs = {{"drop-user", "65534"}}, .bRoot = true},
       {.pcName = "re-forks on SIGHUP", .axKnobs = {{"refork-on-sighup", "1"}}, .bCopies = true},
+      // Its copy is forked once the request has returned: a fork while the
+      // library looks is DaemonHabitsTest's.
       {.pcName = "pid file, then a fork",
-       .axKnobs = {{"pid-then-fork", "1"}},
-       .bCopies = true,
-       .bClassLate = true},
+       .axKnobs = {{"pid-then-fork", "1"}, {"fork-hold", kLater}},
+       .bCopies = true},
       {.pcName = "the main thread ends, a worker serves",
        .axKnobs = {{"leader-exits", "1"}},
        .bClassLate = true},
@@ -285,6 +299,13 @@ int32_t send(const Request& xReq) {
   return nStatus;
 }
 
+double seconds_since(const timespec& xStart) {
+  timespec xNow = {};
+  clock_gettime(CLOCK_MONOTONIC, &xNow);
+  return static_cast<double>(xNow.tv_sec - xStart.tv_sec) +
+         static_cast<double>(xNow.tv_nsec - xStart.tv_nsec) / 1e9;
+}
+
 // Another program's process named mcastd: a copy of cat, reading a pipe
 // that stays open.
 int g_nOtherInput = -1;
@@ -329,7 +350,7 @@ const std::vector<Start>& starts() {
       {"our daemon, unknown to a fresh load",
        [](const Habit&) {
          (void)send(requests()[2]);
-         tervane::forget_daemon();
+         testfw::fresh_load();
        },
        "sh /opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf &\n"},
       {"a stale pid file",
@@ -362,20 +383,54 @@ struct Sequence {
   std::vector<const Request*> apRequests;
 };
 
-// The observable state after a step, as a number.
-size_t fingerprint(bool bClassLate) {
-  std::string sState = std::to_string(testfw::our_daemons().size());
-  std::string sText;
-  sState += sandbox::read_file(sandbox::kPidPath, sText) ? "p" : "-";
-  sState += sandbox::read_file(sandbox::kConfPath, sText)
-                ? std::to_string(std::hash<std::string>{}(sText))
-                : "-";
-  sandbox::read_file(sandbox::kIgmpSwitch, sText);
-  sState += sText;
-  if (!bClassLate) {
-    sState += sandbox::pids_in_round_robin().empty() ? "o" : "r";
+// What the library learnt of its daemon, its processes named as the census
+// names them.
+std::string library_state(const explore::Census& xCensus) {
+  const tervane::KnownState& xKnown = tervane::g_xKnown;
+  std::string sOut =
+      "knows " + xCensus.name(xKnown.xDaemon.nPid, xKnown.xDaemon.unStartTicks) + " leaving " +
+      xCensus.name(xKnown.xLeaving.nPid, xKnown.xLeaving.unStartTicks) + " stuck " +
+      xCensus.name(xKnown.xStuck.nPid, xKnown.xStuck.unStartTicks) + " search " +
+      std::to_string(static_cast<int>(xKnown.eSearch)) + (xKnown.bReloaded ? " reloaded" : "");
+  if (xKnown.eSearch == tervane::Search::UntilNamed) {
+    sOut +=
+        " for " + std::to_string(std::max<int64_t>(0, xKnown.nSearchEnd - explore::virtual_ms()));
   }
-  return std::hash<std::string>{}(sState);
+  return sOut;
+}
+
+// The state after a step, as text: all that a later request can act on or
+// be judged by. The processes (world.h), what the library knows of them,
+// the pid file, /tmp, the switches and the stored settings; no pid and no
+// time, only ranks and what is left of the library's search. Two
+// sequences that leave the same state are followed on as one.
+std::string state_of(const Habit& xHabit) {
+  const explore::Census xCensus = explore::census(!xHabit.bClassLate);
+  std::string sOut = xCensus.sText;
+  sOut += library_state(xCensus);
+  struct stat xPid = {};
+  std::string sText;
+  if (lstat(sandbox::kPidPath, &xPid) == 0 && sandbox::read_file(sandbox::kPidPath, sText)) {
+    char* pcEnd = nullptr;
+    const long nNamed = strtol(sText.c_str(), &pcEnd, 10);
+    sOut += "\npid file " + std::to_string(xPid.st_mode) + " " + std::to_string(xPid.st_uid) + " " +
+            (pcEnd != sText.c_str() && nNamed > 0 && nNamed < INT32_MAX
+                 ? xCensus.name(static_cast<int32_t>(nNamed)) + pcEnd
+                 : sText);
+  }
+  sOut += "\n" + sandbox::tmp_listing();
+  for (const char* pcSwitch : {sandbox::kIgmpSwitch, sandbox::kMldSwitch}) {
+    sandbox::read_file(pcSwitch, sText);
+    sOut += "switch " + sText + "\n";
+  }
+  for (const testfw::Object& xObject : testfw::db().axObjects) {
+    sOut += xObject.sName;
+    for (const testfw::Param& xParam : xObject.axParams) {
+      sOut += " " + std::to_string(xParam.nId) + "=" + xParam.sValue;
+    }
+    sOut += "\n";
+  }
+  return sOut;
 }
 
 // A request as tervane-host takes it: a notification is its identifier and
@@ -419,8 +474,12 @@ std::string scenario(const Sequence& xSeq) {
 std::string table_row(const Sequence& xSeq) {
   std::string sOut = std::string("{\"") + xSeq.pxStart->pcName + "\", \"" + xSeq.pxHabit->pcName +
                      "\", \"" + xSeq.pxEnv->pcName + "\", {";
+  const char* pcBefore = "\"";
   for (const Request* pxReq : xSeq.apRequests) {
-    sOut += std::string(pxReq == xSeq.apRequests.front() ? "\"" : ", \"") + pxReq->pcName + "\"";
+    sOut += pcBefore;
+    sOut += pxReq->pcName;
+    sOut += "\"";
+    pcBefore = ", \"";
   }
   return sOut + "}},";
 }
@@ -447,9 +506,8 @@ bool any_named_mcastd() {
 }
 
 // Runs xSeq; what it broke ("" for nothing), with the signature of each
-// step into *pasSteps and each step's state into *pxStates.
-std::string run(const Sequence& xSeq, std::vector<std::string>* pasSteps,
-                std::set<size_t>* pxStates) {
+// step into *pasSteps and the state it left into *psState.
+std::string run(const Sequence& xSeq, std::vector<std::string>* pasSteps, std::string* psState) {
   const std::string sLeft = explore::end_all();
   if (!sLeft.empty()) {
     return "processes that would not end: " + sLeft;
@@ -459,7 +517,7 @@ std::string run(const Sequence& xSeq, std::vector<std::string>* pasSteps,
     g_nOtherInput = -1;
   }
   sandbox::reset();
-  tervane::forget_daemon();
+  testfw::fresh_load();
   testfw::db() = testfw::TestDatabase{};
   testfw::db().axObjects = testfw::default_objects();
   testfw::db().bWholeFields = false;
@@ -555,8 +613,8 @@ std::string run(const Sequence& xSeq, std::vector<std::string>* pasSteps,
         return sWhy;
       }
     }
-    pxStates->insert(fingerprint(xSeq.pxHabit->bClassLate));
   }
+  *psState = state_of(*xSeq.pxHabit);
   explore::land_held_kills(true);
   return "";
 }
@@ -608,6 +666,9 @@ bool chosen(const Sequence& xSeq) {
          std::string(xSeq.pxEnv->pcName).find(g_xOptions.sEnv) != std::string::npos;
 }
 int g_nReport = -1;  // where a worker writes its counts
+// The next start, habit and environment a worker takes, shared by all: the
+// slow ones do not pile up on one worker.
+std::atomic<size_t>* g_punNextTriple = nullptr;
 
 // One write, so that the workers' findings do not interleave.
 void report_finding(const Sequence& xSeq, const std::string& sWhat) {
@@ -622,15 +683,105 @@ void report_finding(const Sequence& xSeq, const std::string& sWhat) {
   (void)(write(STDERR_FILENO, sOut.data(), sOut.size()) < 0);
 }
 
+struct Counts {
+  size_t unRun = 0;
+  size_t unFindings = 0;
+  size_t unMerged = 0;       // sequences that left a state already followed
+  size_t unChecked = 0;      // of them, continued to check the state is the whole state
+  std::set<size_t> xStates;  // of every start, habit and environment
+};
+
+// One start, habit and environment: every sequence of up to the depth's
+// requests, breadth first, each state followed on once, from the first
+// sequence that reached it. A sequence that leaves a state already
+// followed is continued by one request (each in turn) and must then give
+// what the first did: the same step and the same state. So a state that
+// left out something a request acts on shows as a broken promise.
+void explore_from(const Sequence& xBase, Counts* pxCounts) {
+  const std::vector<const Request*> apRequests = explored_requests();
+  struct Followed {
+    std::vector<const Request*> apPrefix;
+    std::vector<std::string> asNext;  // by request: step and state, "" where it broke
+  };
+  std::vector<Followed> axFollowed;
+  std::map<std::string, size_t> xSeen;  // state: its index in axFollowed
+  std::vector<std::pair<std::vector<const Request*>, size_t>> axMerged;  // and the state's index
+  std::vector<size_t> aunLevel;  // states first reached at the last depth
+  const auto follow = [&](const std::vector<const Request*>& apPrefix, int nDepth) -> std::string {
+    Sequence xSeq = xBase;
+    xSeq.apRequests = apPrefix;
+    std::vector<std::string> asSteps;
+    std::string sState;
+    const std::string sBroken = run(xSeq, &asSteps, &sState);
+    ++pxCounts->unRun;
+    if (!sBroken.empty()) {
+      report_finding(xSeq, sBroken);
+      ++pxCounts->unFindings;
+      return "";
+    }
+    pxCounts->xStates.insert(std::hash<std::string>{}(std::string(xBase.pxHabit->pcName) + "\n" +
+                                                      xBase.pxEnv->pcName + "\n" + sState));
+    const auto [itAt, bNew] = xSeen.emplace(sState, axFollowed.size());
+    if (bNew) {
+      axFollowed.push_back({apPrefix, std::vector<std::string>(apRequests.size())});
+      aunLevel.push_back(itAt->second);
+    } else if (nDepth < g_xOptions.nDepth) {
+      axMerged.emplace_back(apPrefix, itAt->second);
+    }
+    return (asSteps.empty() ? std::string() : asSteps.back()) + "\n" + sState;
+  };
+  (void)follow({}, 0);
+  for (int nDepth = 1; nDepth <= g_xOptions.nDepth; ++nDepth) {
+    const std::vector<size_t> aunFrom = std::exchange(aunLevel, {});
+    for (const size_t unFrom : aunFrom) {
+      for (size_t unReq = 0; unReq < apRequests.size(); ++unReq) {
+        std::vector<const Request*> apSeq = axFollowed[unFrom].apPrefix;
+        apSeq.push_back(apRequests[unReq]);
+        const std::string sNext = follow(apSeq, nDepth);
+        axFollowed[unFrom].asNext[unReq] = sNext;
+      }
+    }
+  }
+  pxCounts->unMerged += axMerged.size();
+  size_t unTurn = 0;
+  for (const auto& [apPrefix, unState] : axMerged) {
+    const size_t unReq = unTurn++ % apRequests.size();
+    const std::string& sFirst = axFollowed[unState].asNext[unReq];
+    if (sFirst.empty()) {
+      continue;  // it broke a promise, reported already
+    }
+    Sequence xSeq = xBase;
+    xSeq.apRequests = apPrefix;
+    xSeq.apRequests.push_back(apRequests[unReq]);
+    std::vector<std::string> asSteps;
+    std::string sState;
+    const std::string sBroken = run(xSeq, &asSteps, &sState);
+    ++pxCounts->unRun;
+    ++pxCounts->unChecked;
+    const std::string sGot = asSteps.back() + "\n" + sState;
+    if (!sBroken.empty() || sGot != sFirst) {
+      Sequence xFirst = xBase;
+      xFirst.apRequests = axFollowed[unState].apPrefix;
+      xFirst.apRequests.push_back(apRequests[unReq]);
+      report_finding(xSeq, "left the state that " + table_row(xFirst) +
+                               " left, yet went on otherwise: " +
+                               (sBroken.empty() ? sGot : sBroken) + "\nagainst\n" + sFirst);
+      ++pxCounts->unFindings;
+    }
+  }
+}
+
 // A worker: its share of the group check, then of the space.
 int work(void* /*pvArg*/) {
+  prctl(PR_SET_TIMERSLACK, 1UL);
   explore::keep_proc();
   sandbox::reset();
   mkfifo(kHold, 0600);
   mkfifo(kLater, 0600);
-  size_t unRun = 0;
-  size_t unFindings = 0;
-  std::set<size_t> xStates;
+  Counts xCounts;
+  size_t& unRun = xCounts.unRun;
+  size_t& unFindings = xCounts.unFindings;
+  std::string sState;
   // Each member of a group against the group's first member, one request
   // from every start, habit and environment.
   const Space xOne = space({requests().data()}, 1);
@@ -644,7 +795,7 @@ int work(void* /*pvArg*/) {
     for (const Request& xReq : requests()) {
       xSeq.apRequests = {&xReq};
       std::vector<std::string> asSteps;
-      const std::string sBroken = run(xSeq, &asSteps, &xStates);
+      const std::string sBroken = run(xSeq, &asSteps, &sState);
       ++unRun;
       if (!sBroken.empty()) {
         report_finding(xSeq, sBroken);
@@ -660,36 +811,22 @@ int work(void* /*pvArg*/) {
       }
     }
   }
-  const Space xSpace = space(explored_requests(), g_xOptions.nDepth);
-  for (auto unAt = static_cast<size_t>(g_xOptions.nWorker); unAt < xSpace.unSequences;
-       unAt += static_cast<size_t>(g_xOptions.nWorkers)) {
-    const Sequence xSeq = xSpace.at(unAt);
-    if (!chosen(xSeq)) {
-      continue;
-    }
-    std::vector<std::string> asSteps;
-    const std::string sBroken = run(xSeq, &asSteps, &xStates);
-    ++unRun;
-    if (!sBroken.empty()) {
-      report_finding(xSeq, sBroken);
-      ++unFindings;
+  const Space xTriples = space({}, 0);
+  for (size_t unAt = 0; (unAt = g_punNextTriple->fetch_add(1)) < xTriples.unSequences;) {
+    const Sequence xBase = xTriples.at(unAt);
+    if (chosen(xBase)) {
+      explore_from(xBase, &xCounts);
     }
   }
   (void)explore::end_all();
-  std::string sOut = std::to_string(unRun) + " " + std::to_string(unFindings);
-  for (const size_t unState : xStates) {
+  std::string sOut = std::to_string(unRun) + " " + std::to_string(unFindings) + " " +
+                     std::to_string(xCounts.unMerged) + " " + std::to_string(xCounts.unChecked);
+  for (const size_t unState : xCounts.xStates) {
     sOut += " " + std::to_string(unState);
   }
   sOut += "\n";
   (void)(write(g_nReport, sOut.data(), sOut.size()) < 0);
   return unFindings == 0 ? 0 : 1;
-}
-
-double seconds_since(const timespec& xStart) {
-  timespec xNow = {};
-  clock_gettime(CLOCK_MONOTONIC, &xNow);
-  return static_cast<double>(xNow.tv_sec - xStart.tv_sec) +
-         static_cast<double>(xNow.tv_nsec - xStart.tv_nsec) / 1e9;
 }
 
 }  // namespace
@@ -729,9 +866,12 @@ int main(int argc, char** argv) {
   timespec xStart = {};
   clock_gettime(CLOCK_MONOTONIC, &xStart);
   int anReport[2];
-  if (pipe(anReport) != 0) {
+  void* pvShared = mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (pipe(anReport) != 0 || pvShared == MAP_FAILED) {
     return 2;
   }
+  g_punNextTriple = new (pvShared) std::atomic<size_t>(0);
   std::vector<pid_t> anWorkers;
   for (int n = 0; n < g_xOptions.nWorkers; ++n) {
     const pid_t nPid = fork();
@@ -756,8 +896,8 @@ int main(int argc, char** argv) {
     waitpid(nPid, &nStatus, 0);
     bFailed |= !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0;
   }
-  size_t unRun = 0;
-  size_t unFindings = 0;
+  // Each worker's line: runs, findings, merged, checked, then its states.
+  std::array<size_t, 4> aunCounts = {};
   std::set<std::string> xStates;
   size_t unLines = 0;
   for (size_t unAt = 0; unAt < sReports.size();) {
@@ -770,10 +910,8 @@ int main(int argc, char** argv) {
     for (size_t unTo = 0; unTo <= sLine.size(); ++unTo) {
       if (unTo == sLine.size() || sLine[unTo] == ' ') {
         const std::string sWord = sLine.substr(unFrom, unTo - unFrom);
-        if (unWord == 0) {
-          unRun += std::stoul(sWord);
-        } else if (unWord == 1) {
-          unFindings += std::stoul(sWord);
+        if (unWord < aunCounts.size()) {
+          aunCounts.at(unWord) += std::stoul(sWord);
         } else {
           xStates.insert(sWord);
         }
@@ -783,7 +921,10 @@ int main(int argc, char** argv) {
     }
   }
   bFailed |= unLines != anWorkers.size();
-  printf("explore: %zu sequences run, %zu states reached, %zu broken promises, %.1f s\n", unRun,
-         xStates.size(), unFindings, seconds_since(xStart));
+  printf(
+      "explore: %zu sequences run, %zu states reached; %zu sequences left a state already "
+      "followed, %zu of them continued to check it; %zu broken promises, %.1f s\n",
+      aunCounts[0], xStates.size(), aunCounts[2], aunCounts[3], aunCounts[1],
+      seconds_since(xStart));
   return bFailed ? 1 : 0;
 }

@@ -22,6 +22,7 @@
 #include <array>
 #include <type_traits>
 
+#include "sandbox/scheduling.h"
 #include "support/test_clock.h"
 #include "system/process.h"
 #include "system/watch.h"
@@ -119,8 +120,8 @@ std::string busy(int nPid) {
   }
   // A zombie is about to be reaped, and a signal by name still reaches it
   // until then.
-  if (sStatus.find("\nState:\tZ") != std::string::npos &&
-      sStatus.find("\nThreads:\t1\n") != std::string::npos) {
+  const bool bZombie = sStatus.find("\nState:\tZ") != std::string::npos;
+  if (bZombie && sStatus.find("\nThreads:\t1\n") != std::string::npos) {
     return sProc + " " + sName + " is a zombie";
   }
   const uint64_t unShared = status_mask(sStatus, "ShdPnd");
@@ -133,7 +134,12 @@ std::string busy(int nPid) {
       continue;  // gone meanwhile
     }
     const char cState = sStat[unClose + 2];
+    // A leader ended while its workers serve is at rest; one that ends
+    // between the reads above and this one is not.
     if (cState == 'Z' || cState == 'X') {
+      if (!bZombie) {
+        return sProc + " is ending";
+      }
       continue;
     }
     std::string sWhat = sProc;
@@ -270,6 +276,97 @@ bool wait_quiet() {
     nanosleep(&xStep, nullptr);
   }
   return true;
+}
+
+namespace {
+std::string field(const std::string& sStatus, const char* pcKey) {
+  const size_t unAt = sStatus.find(std::string("\n") + pcKey + ":\t");
+  if (unAt == std::string::npos) {
+    return "?";
+  }
+  const size_t unFrom = unAt + strlen(pcKey) + 3;
+  return sStatus.substr(unFrom, sStatus.find('\n', unFrom) - unFrom);
+}
+
+// The stat line's fields after the name, which may hold blanks.
+std::vector<std::string> stat_fields(const std::string& sStat) {
+  std::vector<std::string> asOut;
+  const size_t unClose = sStat.rfind(')');
+  if (unClose == std::string::npos) {
+    return asOut;
+  }
+  for (size_t unAt = unClose + 2; unAt < sStat.size();) {
+    const size_t unEnd = std::min(sStat.find(' ', unAt), sStat.size());
+    asOut.push_back(sStat.substr(unAt, unEnd - unAt));
+    unAt = unEnd + 1;
+  }
+  return asOut;
+}
+}  // namespace
+
+std::string Census::name(int32_t nPid, uint64_t unStartTicks) const {
+  if (nPid == 0) {
+    return "-";
+  }
+  for (size_t unAt = 0; unAt < anPids.size(); ++unAt) {
+    if (anPids[unAt] == nPid && aunStartTicks[unAt] == unStartTicks) {
+      return "#" + std::to_string(unAt);
+    }
+  }
+  return "gone";
+}
+
+std::string Census::name(int32_t nPid) const {
+  const auto itAt = std::find(anPids.begin(), anPids.end(), nPid);
+  return itAt == anPids.end() ? "gone" : "#" + std::to_string(itAt - anPids.begin());
+}
+
+Census census(bool bClass) {
+  return with_descriptors([&] {
+    Census xOut;
+    xOut.anPids = others();
+    std::sort(xOut.anPids.begin(), xOut.anPids.end());
+    for (const int nPid : xOut.anPids) {
+      const std::vector<std::string> asStat =
+          stat_fields(proc_text(std::to_string(nPid) + "/stat"));
+      xOut.aunStartTicks.push_back(asStat.size() > 19 ? strtoull(asStat[19].c_str(), nullptr, 10)
+                                                      : 0);
+    }
+    for (const int nPid : xOut.anPids) {
+      const std::string sProc = std::to_string(nPid);
+      // Led by a line end, as every field but the first is.
+      const std::string sStatus = "\n" + proc_text(sProc + "/status");
+      char aExe[512] = {};
+      (void)(readlinkat(g_nProcFd, (sProc + "/exe").c_str(), aExe, sizeof(aExe) - 1) < 0);
+      const int nParent = atoi(field(sStatus, "PPid").c_str());
+      std::string& sText = xOut.sText;
+      sText += field(sStatus, "Name") + " " + aExe + " uid " + field(sStatus, "Uid") + " under " +
+               (nParent == getpid() ? std::string("us") : xOut.name(nParent)) + " env " +
+               std::to_string(std::hash<std::string>{}(proc_text(sProc + "/environ"))) +
+               " ignores " + field(sStatus, "SigIgn") + " shared " + field(sStatus, "ShdPnd");
+      if (std::find(g_anNever.begin(), g_anNever.end(), nPid) != g_anNever.end()) {
+        sText += " killed";
+      }
+      for (const int nTid : numbered(sProc + "/task")) {
+        const std::string sTask = sProc + "/task/" + std::to_string(nTid);
+        const std::vector<std::string> asStat = stat_fields(proc_text(sTask + "/stat"));
+        const std::string sTaskStatus = proc_text(sTask + "/status");
+        sText += " | " + (asStat.empty() ? std::string("?") : asStat[0]) + " call " +
+                 std::to_string(atol(proc_text(sTask + "/syscall").c_str())) + " pending " +
+                 field(sTaskStatus, "SigPnd") + " blocked " + field(sTaskStatus, "SigBlk");
+        if (bClass) {
+          int nPriority = 0;
+          bool bReset = false;
+          sText += " class " +
+                   std::to_string(
+                       sandbox::scheduling_of(static_cast<pid_t>(nTid), &nPriority, &bReset)) +
+                   "/" + std::to_string(nPriority) + (bReset ? "r" : "");
+        }
+      }
+      sText += "\n";
+    }
+    return xOut;
+  });
 }
 
 std::string end_all() {

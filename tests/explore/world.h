@@ -48,6 +48,22 @@ void release(const char* pcFifo);
 // The descriptors this process has open.
 int descriptors_open();
 
+// The processes of the sandbox but this one and its init, once settled, as
+// a later request could tell them apart, each named by its rank in pid
+// order, not its pid: what it runs, as whom, with what environment, under
+// whom, and each thread's state, system call, signals and, when bClass,
+// scheduling; a kill held never to land is part of it.
+struct Census {
+  std::string sText;
+  std::vector<int> anPids;              // in rank order
+  std::vector<uint64_t> aunStartTicks;  // of each
+  // "#RANK" for the process of that start, "-" for none (pid 0), "gone".
+  std::string name(int32_t nPid, uint64_t unStartTicks) const;
+  // The same for a pid whatever its start: a pid file's view.
+  std::string name(int32_t nPid) const;
+};
+Census census(bool bClass);
+
 // Every process of the sandbox but this one and its init: ended, waited
 // for; "" or what would not go.
 std::string end_all();

@@ -28,7 +28,6 @@
 
 #include "config/switches.h"
 #include "daemon/daemon.h"
-#include "daemon/known_daemon.h"
 #include "help_control.h"
 #include "journal.h"
 #include "mcastd/knobs.h"
@@ -36,6 +35,7 @@
 #include "scapi_control.h"
 #include "support/daemon.h"
 #include "support/framework.h"
+#include "support/fresh_load.h"
 #include "support/lists.h"
 #include "support/log_capture.h"
 #include "tervane/tervane.h"
@@ -423,7 +423,7 @@ void start_afresh() {
   unlink(sandbox::kConfPath);
   unlink(sandbox::kDaemonJournal);
   sandbox::remove_path(sandbox::kPidPath);
-  tervane::forget_daemon();
+  testfw::fresh_load();
   for (const mcastd::Knob& xKnob : mcastd::kKnobs) {
     unsetenv(xKnob.pcVariable);  // an earlier input's habit
   }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "daemon/daemon.h"
-#include "daemon/known_daemon.h"
 #include "help_control.h"
 #include "journal.h"
 #include "log/log.h"
@@ -16,6 +15,7 @@
 #include "scapi_control.h"
 #include "support/daemon.h"
 #include "support/framework.h"
+#include "support/fresh_load.h"
 #include "support/slow_kill.h"
 #include "support/test_clock.h"
 #include "tervane/tervane.h"
@@ -85,7 +85,7 @@ void SandboxTest::SetUp() {
   nMisusesAtStart_ = help_test_misuses();
   nDescriptorsAtStart_ = open_descriptors();
   nThreadsAtStart_ = own_threads();
-  tervane::forget_daemon();
+  testfw::fresh_load();
   reset_clock();
 }
 
