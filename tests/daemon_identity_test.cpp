@@ -88,19 +88,14 @@ McastConfig snooping_on() {
   return xCfg;
 }
 
-class DaemonIdentityTest : public testfw::SandboxTest {
+class DaemonIdentityTest : public testfw::DaemonSandboxTest {
  protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    testfw::syslog_entries().clear();
-    sandbox::write_file(sandbox::kConfPath, "mcast_grp_entries=\"\"\n");
-  }
   void TearDown() override {
     for (pid_t nChild : anChildren_) {
       kill(nChild, SIGKILL);
       waitpid(nChild, nullptr, 0);
     }
-    SandboxTest::TearDown();
+    DaemonSandboxTest::TearDown();
   }
   // Forks a child that runs fnBody; it is killed at the end of the test.
   template <typename Fn>
@@ -135,6 +130,17 @@ class DaemonIdentityTest : public testfw::SandboxTest {
       nChild = child(fnBody);
     }
     return nChild;
+  }
+  // The stand-in daemon, started beside the library under the pid nPid.
+  pid_t daemon_at(pid_t nPid) {
+    return child_at(nPid, [] {
+      execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
+            static_cast<char*>(nullptr));
+    });
+  }
+  static bool pid_file_names(pid_t nPid) {
+    return testfw::wait_for(
+        [&] { return testfw::file_text(sandbox::kPidPath) == std::to_string(nPid) + "\n"; });
   }
   // A request of one operation that carries nothing: initialise, uninitialise.
   static void send(uint32_t unOps) {
@@ -642,14 +648,9 @@ TEST_F(DaemonIdentityTest, APidReusedAtOnceIsAnotherProcess) {
   send(SL_OP_UNINIT);
   ASSERT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));  // and out of its exit
   wait_past_tick(unOldStart);
-  const pid_t nHolder = child_at(nOld, [] {
-    execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
-          static_cast<char*>(nullptr));
-  });
+  const pid_t nHolder = daemon_at(nOld);
   ASSERT_EQ(nHolder, nOld);
-  ASSERT_TRUE(testfw::wait_for([&] {
-    return testfw::file_text(sandbox::kPidPath) == std::to_string(nOld) + "\n";
-  })) << testfw::file_text(sandbox::kPidPath);
+  ASSERT_TRUE(pid_file_names(nOld)) << testfw::file_text(sandbox::kPidPath);
   platform_journal_clear();
   signal_daemon(SIGHUP, &xCfg);
   EXPECT_EQ(std::string(platform_journal_text()).find("scapi_spawn"), std::string::npos)
@@ -676,10 +677,7 @@ TEST_F(DaemonIdentityTest, AKnownPidTakenByANewDaemonIsLookedForAnew) {
   ASSERT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));  // and out of its exit
   wait_past_tick(unOldStart);
   sandbox::remove_path(sandbox::kDaemonJournal);  // the old one journaled its start too
-  const pid_t nHolder = child_at(nOld, [] {
-    execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
-          static_cast<char*>(nullptr));
-  });
+  const pid_t nHolder = daemon_at(nOld);
   ASSERT_EQ(nHolder, nOld);
   // It has taken its signals in hand once it journals its start (nothing
   // can name it: its pid file cannot be written).
@@ -731,13 +729,9 @@ TEST_F(DaemonIdentityTest, ANewStartForgetsWhatWasLeaving) {
     ASSERT_TRUE(testfw::wait_for([] { return daemon_pids().empty(); }));  // and out of its exit
     signal_daemon(SIGINT, &xCfg);                                         // a new daemon
     signal_daemon(SIGINT, &xOff);                                         // and it is stopped
-    const pid_t nHolder = child_at(nOld, [] {
-      execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
-            static_cast<char*>(nullptr));
-    });
+    const pid_t nHolder = daemon_at(nOld);
     ASSERT_EQ(nHolder, nOld);
-    ASSERT_TRUE(testfw::wait_for(
-        [&] { return testfw::file_text(sandbox::kPidPath) == std::to_string(nOld) + "\n"; }));
+    ASSERT_TRUE(pid_file_names(nOld));
     const uint64_t unHolderStart = tervane::sys::read_start_ticks(
         testfw::file_text(("/proc/" + std::to_string(nHolder) + "/stat").c_str()));
     if (unHolderStart != unOldStart) {
@@ -767,14 +761,9 @@ TEST_F(DaemonIdentityTest, APidOnceAskedToLeaveIsNotHeldAgainstItsNextHolder) {
   ASSERT_EQ(daemon_pids(), "");
 
   // The old pid, given to a daemon started beside the library.
-  const pid_t nHolder = child_at(nOld, [] {
-    execl(sandbox::kDaemonPath, "mcastd", "-b", "-c", sandbox::kConfPath,
-          static_cast<char*>(nullptr));
-  });
+  const pid_t nHolder = daemon_at(nOld);
   ASSERT_EQ(nHolder, nOld);
-  ASSERT_TRUE(testfw::wait_for([&] {
-    return testfw::file_text(sandbox::kPidPath) == std::to_string(nOld) + "\n";
-  })) << testfw::file_text(sandbox::kPidPath);
+  ASSERT_TRUE(pid_file_names(nOld)) << testfw::file_text(sandbox::kPidPath);
   platform_journal_clear();
   signal_daemon(SIGHUP, &xCfg);
   EXPECT_EQ(std::string(platform_journal_text()).find("scapi_spawn"), std::string::npos)

@@ -64,13 +64,8 @@ McastConfig with_switch(int32_t McastConfig::*pSwitch, int32_t nValue) {
   return xCfg;
 }
 
-class DaemonTest : public testfw::SandboxTest {
+class DaemonTest : public testfw::DaemonSandboxTest {
  protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    testfw::syslog_entries().clear();
-    sandbox::write_file(sandbox::kConfPath, "mcast_grp_entries=\"\"\n");
-  }
   static std::string journal() { return platform_journal_text(); }
 };
 

@@ -3,10 +3,10 @@
 /* A framework as small as one can be, built against an installed libtervane:
  * loads it by its soname with dlopen, checks its descriptor and sends one
  * get request. A get touches no fixed path, so this runs anywhere. */
-#include <dlfcn.h>
 #include <stdio.h>
 #include <string.h>
 
+#include "load_library.h"
 #include "tervane/tervane.h"
 
 static uint32_t log_setting(uint16_t unId) {
@@ -21,17 +21,9 @@ static int32_t db_get(ObjList* pxList, void* pvScratch, const char* pcObject, in
 }
 
 int main(void) {
-  void* pvLib = dlopen("libtervane.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (pvLib == NULL) {
-    fprintf(stderr, "consumer: %s\n", dlerror());
-    return 1;
-  }
-  const SlDescriptor* pxId = (const SlDescriptor*)dlsym(pvLib, "_sl_id");
-  int32_t (*pfnHandler)(SlToCall*, SlRequest*) = NULL;
-  void* pvHandler = dlsym(pvLib, "sl_mcast_handler");
-  memcpy(&pfnHandler, &pvHandler, sizeof(pfnHandler));
-  if (pxId == NULL || pfnHandler == NULL || strcmp(pxId->pcSlId, "sl_mcast") != 0) {
-    fprintf(stderr, "consumer: no descriptor or handler\n");
+  void* pvLib = NULL;
+  const TervaneHandler pfnHandler = load_library("libtervane.so.1", "consumer", &pvLib);
+  if (pfnHandler == NULL) {
     return 1;
   }
   SlToCall xToCall = {{NULL, NULL, NULL, NULL}, log_setting, db_get};
@@ -41,7 +33,7 @@ int main(void) {
   xReq.nStatus = 99;
   const int32_t nReturned = pfnHandler(&xToCall, &xReq);
   fflush(stdout);
-  printf("consumer: %s get -> status %d\n", pxId->pcSlId, (int)xReq.nStatus);
+  printf("consumer: sl_mcast get -> status %d\n", (int)xReq.nStatus);
   dlclose(pvLib);
   return nReturned == 0 && xReq.nStatus == 0 ? 0 : 1;
 }

@@ -8,7 +8,6 @@
  * SCHED_RR priority 1, and no daemon once snooping is off. It touches the
  * fixed paths, so it runs only inside the sandbox (tervane-host's sh). */
 #define _GNU_SOURCE
-#include <dlfcn.h>
 #include <sched.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,6 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "../consumer/load_library.h"
 #include "platform/platform.h"
 #include "tervane/tervane.h"
 
@@ -84,8 +84,7 @@ static int ended(long nPid) {
 }
 
 /* A modify whose IGMP parameters object carries SnoopingStatus (18). */
-static int32_t modify_snooping(int32_t (*pfnHandler)(SlToCall*, SlRequest*), SlToCall* pxToCall,
-                               const char* pcValue) {
+static int32_t modify_snooping(TervaneHandler pfnHandler, SlToCall* pxToCall, const char* pcValue) {
   SlRequest xModify;
   memset(&xModify, 0, sizeof(xModify));
   xModify.unOps = SL_OP_MODIFY;
@@ -98,8 +97,7 @@ static int32_t modify_snooping(int32_t (*pfnHandler)(SlToCall*, SlRequest*), SlT
 }
 
 /* A request of these operation bits and nothing else: its status. */
-static int32_t send_ops(int32_t (*pfnHandler)(SlToCall*, SlRequest*), SlToCall* pxToCall,
-                        uint32_t unOps) {
+static int32_t send_ops(TervaneHandler pfnHandler, SlToCall* pxToCall, uint32_t unOps) {
   SlRequest xReq;
   memset(&xReq, 0, sizeof(xReq));
   xReq.unOps = unOps;
@@ -113,16 +111,10 @@ static int file_holds(const char* pcPath, const char* pcText) {
 }
 
 int main(int argc, char** argv) {
-  void* pvLib = dlopen(argc > 1 ? argv[1] : "libtervane.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (pvLib == NULL) {
-    fprintf(stderr, "musl framework: %s\n", dlerror());
-    return 1;
-  }
-  int32_t (*pfnHandler)(SlToCall*, SlRequest*) = NULL;
-  void* pvHandler = dlsym(pvLib, "sl_mcast_handler");
-  memcpy(&pfnHandler, &pvHandler, sizeof(pfnHandler));
+  void* pvLib = NULL;
+  const TervaneHandler pfnHandler =
+      load_library(argc > 1 ? argv[1] : "libtervane.so.1", "musl framework", &pvLib);
   if (pfnHandler == NULL) {
-    fprintf(stderr, "musl framework: no handler\n");
     return 1;
   }
   SlToCall xToCall = {{NULL, NULL, NULL, NULL}, log_setting, db_get};

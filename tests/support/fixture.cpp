@@ -16,6 +16,7 @@
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/fresh_load.h"
+#include "support/log_capture.h"
 #include "support/slow_kill.h"
 #include "support/test_clock.h"
 #include "tervane/tervane.h"
@@ -103,6 +104,12 @@ void SandboxTest::signal_daemon(int32_t nSignal, const McastConfig* pxCfg) {
 void SandboxTest::expect_daemon_promises() {
   const std::string sFault = daemon_promise_fault();
   EXPECT_EQ(sFault, "") << "the daemon's promises";
+}
+
+void DaemonSandboxTest::SetUp() {
+  SandboxTest::SetUp();
+  syslog_entries().clear();
+  sandbox::write_file(sandbox::kConfPath, "mcast_grp_entries=\"\"\n");
 }
 
 void SandboxTest::TearDown() {

@@ -63,6 +63,13 @@ class SandboxTest : public testing::Test {
   bool bCheckLeaks_ = true;
 };
 
+// The daemon's tests: no syslog entry yet, and a daemon's file in place
+// for a daemon to start from.
+class DaemonSandboxTest : public SandboxTest {
+ protected:
+  void SetUp() override;
+};
+
 // This process's threads now; "" when as many run as nAtStart (within a
 // second, for one on its way out), else what differs: a test leaves no
 // thread, timer or scheduled start behind.
