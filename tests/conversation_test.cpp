@@ -5,7 +5,10 @@
 // library, what it logs and what it writes at its fixed paths, in order and
 // with every argument. Each row is written from the interface's description
 // of its request; where the library deliberately differs from it (the
-// README's "What differs on purpose"), the row says so in a word.
+// README's "What differs on purpose"), the row says so in a word. It is
+// also the suite's one table of log lines: each with its level, the
+// function it is logged under (a helper's lines under its operation's
+// name), its text and its place among the calls.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>

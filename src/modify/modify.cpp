@@ -35,7 +35,7 @@ enum class Protocol : uint8_t { Igmp, Mld };
 enum class Rule : uint8_t {
   Text,          // a text that must not break the daemon's file
   Upstream,      // the upstream WAN list: a text, rebuilt, echoed back
-  Ranged,        // an integer within [nMin, nMax], else refused with eWhy's text
+  Ranged,        // an integer within a range
   Snooping,      // IGMP and MLD snooping are switched together
   GeneralQuery,  // asks the daemon for a general query and ends the request
 };
@@ -46,13 +46,14 @@ enum class Rule : uint8_t {
 struct ModifyRule {
   int16_t nId;
   Rule eRule;
-  int32_t nMin = 0;
-  int32_t nMax = 0;
-  Refusal eWhy = Refusal::QueryResponse;
+  // Ranged: the range, and why a value outside it is refused.
+  int32_t nMin{};
+  int32_t nMax{};
+  Refusal eWhy{};
   // Snooping: its own switch and the pair's, whose object echoes it.
-  int32_t McastConfig::*pOwn = nullptr;
-  int32_t McastConfig::*pPair = nullptr;
-  Protocol ePair = Protocol::Igmp;
+  int32_t McastConfig::*pOwn{};
+  int32_t McastConfig::*pPair{};
+  Protocol ePair{};
 };
 
 constexpr const char* kBadText = "Invalid character in value !!";
