@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The libtervane developers
 // The conversation with the platform, call by call: what the library asks
 // of the framework, the list library, process control and the functional
-// library, what it logs and what it writes at its fixed paths, in order and
-// with every argument. Each row is written from the interface's description
+// library, what it logs, what it writes at its fixed paths and how it looks
+// at its daemon there (the pid file, /proc), in order and with every
+// argument. Each row is written from the interface's description
 // of its request; where the library deliberately differs from it (the
 // README's "What differs on purpose"), the row says so in a word. It is
 // also the suite's one table of log lines: each with its level, the
@@ -26,6 +27,7 @@
 #include "support/daemon.h"
 #include "support/framework.h"
 #include "support/lists.h"
+#include "support/system_journal.h"
 #include "tervane/tervane.h"
 
 namespace {
@@ -38,6 +40,7 @@ constexpr const char* kIgmp = "Device.X_VENDOR_COM_Mcast.IGMPParameters";
 constexpr const char* kMld = "Device.X_VENDOR_COM_Mcast.MLDParameters";
 constexpr const char* kIgmpSwitch = "/proc/sys/net/bridge/bridge-igmp-snooping";
 constexpr const char* kMldSwitch = "/proc/sys/net/bridge/bridge-mld-snooping";
+constexpr const char* kPidFile = "/var/run/mcastd.pid";
 constexpr uint16_t kRequestId = 7;
 // A list that the framework has read into: its head carries the read flag.
 constexpr const char* kRead = "L1[0x4000000]";
@@ -111,19 +114,42 @@ Seq write_conf_fails() {
           err(pcName, "MCAST >> Failed to open file :/tmp/mcast.conf  \n")};
 }
 
-// sl_mcastSignalDaemon with no pid file and no daemon wanted: the one line.
+// The library's own looks at its daemon, beyond the interface (the
+// README's "What differs on purpose"; a wait's looks show as their last).
+// Before it signals it looks for its daemon: the pid file and, once after
+// a load, /proc. A stop looks at the pids handed out between its signal
+// and the daemon's exit, for a copy the signal missed.
+Seq finds_no_daemon() { return {std::string("file look ") + kPidFile + ": none", "proc walk: no"}; }
+Seq finds_no_copy() { return {"proc last pid: opened", "proc born since the signal: no"}; }
+
+// sl_mcastSignalDaemon with no pid file and no daemon wanted: the one line
+// of the interface, after the library's looks.
 Seq signal_only(int nSignal) {
-  return {debug("sl_mcastSignalDaemon",
-                "MCAST >> Received the signal :" + std::to_string(nSignal) + " #### \n")};
+  Seq asOut = cat({{debug("sl_mcastSignalDaemon",
+                          "MCAST >> Received the signal :" + std::to_string(nSignal) + " #### \n")},
+                   finds_no_daemon()});
+  if (nSignal == SIGINT || nSignal == SIGHUP) {
+    asOut = cat({asOut, finds_no_copy()});
+  }
+  return asOut;
+}
+// A start: the command line run, and the pid file read once it is there
+// (the interface reads it at once: the library waits for it), with the
+// process it names. Before the command, the library looks that nothing
+// but a file sits at the pid path, and which pid the file named before.
+Seq start_daemon() {
+  const std::string sNone = std::string("file look ") + kPidFile + ": none";
+  return {sNone,
+          debug("sl_mcastSignalDaemon", "MCAST >> Re-Configuring the process #### \n"),
+          sNone,
+          "scapi_spawn call \"/opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf &\\n\" 1 out=0",
+          "scapi_spawn 1 [/opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf &] -> 0",
+          std::string("file look ") + kPidFile + ": file",
+          std::string("file read ") + kPidFile + ": opened",
+          "proc status: opened"};
 }
 // ... and with one wanted: the command line run at once.
-Seq signal_and_start() {
-  const char* pcName = "sl_mcastSignalDaemon";
-  return {debug(pcName, "MCAST >> Received the signal :2 #### \n"),
-          debug(pcName, "MCAST >> Re-Configuring the process #### \n"),
-          "scapi_spawn call \"/opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf &\\n\" 1 out=0",
-          "scapi_spawn 1 [/opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf &] -> 0"};
-}
+Seq signal_and_start() { return cat({signal_only(SIGINT), start_daemon()}); }
 
 // sl_mcastUpdateWanList on an empty list, or on one with names.
 Seq update_list(bool bNames) {
@@ -382,8 +408,10 @@ void dispatch_and_init_rows(std::vector<Row>& axRows) {
        nothing,
        -1,
        cat({entry(8),
-            {info("sl_mcast_uninit", "MCAST >> UNINIT function\n"),
-             "scapi_killAll call \"mcastd\" 2", "scapi_killAll mcastd 2 -> -1 (0 signalled)",
+            {info("sl_mcast_uninit", "MCAST >> UNINIT function\n")},
+            // It looks for its daemon, to know it for one leaving.
+            finds_no_daemon(),
+            {"scapi_killAll call \"mcastd\" 2", "scapi_killAll mcastd 2 -> -1 (0 signalled)",
              debug("sl_mcast_uninit", "MCAST >> calling FAPI UNINIT \n"), "fapi_mch_uninit"}})});
   const Seq asInitHead = cat({entry(4), {info("sl_mcast_init", "MCAST >> INIT function: \n")}});
   const std::string sFapi = debug("sl_mcast_init", "MCAST >>  Calling Init fapi \n");
@@ -648,11 +676,14 @@ void modify_rows(std::vector<Row>& axRows) {
              debug(kModify, "MCAST >> Updating the /tmp/mcast.conf \n")},
             write_conf("1", "1"),
             {debug("sl_mcastSignalDaemon", "MCAST >> Received the signal :2 #### \n"),
+             // The daemon its pid file names, and the last pid handed out.
+             std::string("file look ") + kPidFile + ": file",
+             std::string("file read ") + kPidFile + ": opened", "proc status: opened",
+             "proc last pid: opened",
              debug("sl_mcastSignalDaemon", "MCAST >> Sending signal :2 ###\n"),
-             "scapi_killAll call \"mcastd\" 2", "scapi_killAll mcastd 2 -> 0 (1 signalled)",
-             debug("sl_mcastSignalDaemon", "MCAST >> Re-Configuring the process #### \n"),
-             "scapi_spawn call \"/opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf &\\n\" 1 out=0",
-             "scapi_spawn 1 [/opt/zandor/usr/sbin/mcastd -b -c /tmp/mcast.conf &] -> 0"}}),
+             "scapi_killAll call \"mcastd\" 2", "scapi_killAll mcastd 2 -> 0 (1 signalled)"},
+            finds_no_copy(),
+            start_daemon()}),
        "waits"});
 }
 
@@ -1081,14 +1112,28 @@ std::vector<Row> rows() {
   return axRows;
 }
 
+// A look or read at a fixed path: its words before the outcome.
+std::string look_of(const std::string& sLine) {
+  const bool bLook = sLine.starts_with("file look ") || sLine.starts_with("file read ") ||
+                     sLine.starts_with("proc ");
+  return bLook ? sLine.substr(0, sLine.rfind(": ")) : "";
+}
+
+// The journal's lines; a wait's looks at one path, one after another, as
+// their last (how many there are is the machine's pace).
 Seq journal_lines() {
   Seq asOut;
   std::string sText = platform_journal_text();
   size_t unAt = 0;
   while (unAt < sText.size()) {
     const size_t unEnd = sText.find('\n', unAt);
-    asOut.push_back(sText.substr(unAt, unEnd - unAt));
+    std::string sLine = sText.substr(unAt, unEnd - unAt);
     unAt = unEnd + 1;
+    if (!asOut.empty() && !look_of(sLine).empty() && look_of(sLine) == look_of(asOut.back())) {
+      asOut.back() = std::move(sLine);
+    } else {
+      asOut.push_back(std::move(sLine));
+    }
   }
   return asOut;
 }
@@ -1113,7 +1158,9 @@ TEST_P(ConversationTest, IsAsTheInterfaceGivesIt) {
   if (pxList != nullptr) {
     platform_journal_name(pxList, "req");
   }
+  testfw::journal_reads(true);
   EXPECT_EQ(handle(&xReq), xRow.nStatus);
+  testfw::journal_reads(false);
   EXPECT_EQ(xReq.nStatus, xRow.nStatus);
   const Seq asSeen = journal_lines();
   help_test_fail_allocation(0);
@@ -1127,9 +1174,14 @@ TEST_P(ConversationTest, IsAsTheInterfaceGivesIt) {
     const std::string sWant = i < xRow.asCalls.size() ? xRow.asCalls[i] : "(nothing more)";
     const std::string sGot = i < asSeen.size() ? asSeen[i] : "(nothing more)";
     if (sWant != sGot) {
-      // The file's replace is the library's own change from the interface.
-      const char* pcDeviates =
-          sWant.starts_with("file replace ") ? "replaces the file whole" : xRow.pcDeviates;
+      // The file's replace and the looks at the daemon are the library's
+      // own changes from the interface.
+      const char* pcDeviates = xRow.pcDeviates;
+      if (sWant.starts_with("file replace ")) {
+        pcDeviates = "replaces the file whole";
+      } else if (sWant.starts_with("file look ") || sWant.starts_with("proc ")) {
+        pcDeviates = "looks at its daemon";
+      }
       ADD_FAILURE() << "call " << i + 1 << " differs" << (*pcDeviates != '\0' ? " (" : "")
                     << pcDeviates << (*pcDeviates != '\0' ? ")" : "") << "\n  want: " << sWant
                     << "\n  seen: " << sGot << "\nthe whole conversation:\n"

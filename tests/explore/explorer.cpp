@@ -578,6 +578,11 @@ std::string run(const Sequence& xSeq, std::vector<std::string>* pasSteps, std::s
     }
     const std::string sVerbs = g_sVerbs;
     explore::land_held_kills(false);
+    // A daemon on its way to its hold reaches it before the hold is let
+    // go: a FIFO opened before its reader comes lets no one go.
+    if (!explore::wait_quiet()) {
+      return sStep + "never settled: " + explore::unsettled();
+    }
     explore::release(kLater);
     if (xSeq.pxHabit->bDiesBetween) {
       for (const pid_t nPid : testfw::our_daemons()) {

@@ -3,11 +3,14 @@
 // Every lstat() of the test program comes here (linked with --wrap=lstat).
 #include "support/look_swap.h"
 
+#include <errno.h>
 #include <string.h>
 #include <sys/stat.h>
 
 #include <string>
 #include <utility>
+
+#include "support/system_journal.h"
 
 namespace {
 std::string g_sPath;
@@ -21,6 +24,9 @@ int g_nLooks = 0;
 extern "C" int __real_lstat(const char* pcPath, struct stat* pxStat);
 extern "C" int __wrap_lstat(const char* pcPath, struct stat* pxStat) {
   const int nRet = __real_lstat(pcPath, pxStat);
+  const int nError = errno;
+  testfw::journal_look(pcPath, nRet == 0 ? pxStat : nullptr);
+  errno = nError;
   g_nLooks += g_sCounted == pcPath ? 1 : 0;
   if (g_fnSwap && g_sPath == pcPath) {
     std::function<void()> fnSwap = std::exchange(g_fnSwap, nullptr);

@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "support/system_journal.h"
+
 namespace {
 int g_nNothing = 0;
 std::string g_sCounted;
@@ -46,7 +48,11 @@ extern "C" int __wrap_open(const char* pcPath, int nFlags, ...) {
     errno = EMFILE;
     return -1;
   }
-  return __real_open(pcPath, nFlags, nMode);
+  const int nFd = __real_open(pcPath, nFlags, nMode);
+  const int nError = errno;
+  testfw::journal_open(pcPath, nFd, nError);
+  errno = nError;  // as the open left it, for the library to read
+  return nFd;
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 

@@ -4,6 +4,8 @@
 
 #include <type_traits>
 
+#include "journal.h"
+#include "support/system_journal.h"
 #include "system/process.h"
 
 namespace {
@@ -25,7 +27,13 @@ extern "C" Look __real__ZN7tervane3sys12find_processERKNS0_7ProgramE(const Progr
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" Look __wrap__ZN7tervane3sys12find_processERKNS0_7ProgramE(const Program& xProgram) {
   ++g_nWalks;
-  return __real__ZN7tervane3sys12find_processERKNS0_7ProgramE(xProgram);
+  testfw::ReadsUnjournaled xQuiet;
+  const Look xFound = __real__ZN7tervane3sys12find_processERKNS0_7ProgramE(xProgram);
+  xQuiet.end();
+  if (testfw::reads_journaled()) {
+    PLATFORM_JOURNAL("proc walk: %s", testfw::journal_look(xFound));
+  }
+  return xFound;
 }
 
 namespace testfw {
