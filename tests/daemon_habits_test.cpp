@@ -112,6 +112,12 @@ TEST_F(DaemonHabitsTest, EveryHabitKeepsOneDaemonUnderItsClass) {
       {"pid file 0666 under umask 0", {{"pid-mode", "0666"}}, {}, {}, false},
       {"pid file 0664", {{"pid-mode", "0664"}}, {}, {}, false},
       {"user dropped after the pid file", {{"drop-user", "65534"}}, {}, {}, true},
+      // No user is read: one past what a signed number holds is as good.
+      {"user dropped to the largest id the kernel gives",
+       {{"drop-user", "4294967294"}},
+       {},
+       {},
+       true},
       {"pid file of the dropped user",
        {{"drop-user", "65534"}, {"pid-owner", "65534"}},
        {},
@@ -201,6 +207,18 @@ TEST_F(DaemonHabitsTest, EveryHabitKeepsOneDaemonUnderItsClass) {
         return sFault.empty();
       })) << sFault;
       EXPECT_EQ(testfw::syslog_messages(), "") << "an ERROR line";
+    }
+    // A daemon that drops to a user runs as that one alone.
+    for (const auto& [pcWord, pcValue] : xCase.axKnobs) {
+      if (std::string(pcWord) == "drop-user") {
+        const std::vector<pid_t> anOurs = testfw::our_daemons();
+        ASSERT_EQ(anOurs.size(), 1U) << daemon_pids();
+        const std::string sUid = std::string("\nUid:\t") + pcValue + "\t" + pcValue + "\t" +
+                                 pcValue + "\t" + pcValue + "\n";
+        EXPECT_NE(testfw::file_text(("/proc/" + std::to_string(anOurs[0]) + "/status").c_str())
+                      .find(sUid),
+                  std::string::npos);
+      }
     }
     // Its helpers inherit its class.
     std::istringstream xJournal(testfw::daemon_journal());

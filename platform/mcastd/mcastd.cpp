@@ -115,6 +115,12 @@ int knob_number(const char* pcWord) {
   return pcValue != nullptr ? atoi(pcValue) : 0;
 }
 
+// A user id, up to the largest the kernel gives (4,294,967,294).
+uid_t knob_user(const char* pcWord) {
+  const char* pcValue = knob(pcWord);
+  return pcValue != nullptr ? static_cast<uid_t>(strtoul(pcValue, nullptr, 10)) : 0;
+}
+
 void sleep_ms(int nMs) {
   if (nMs > 0) {
     const timespec xWait = {nMs / 1000, static_cast<long>(nMs % 1000) * 1000000L};
@@ -319,7 +325,7 @@ int main(int argc, char** argv) {
   }
   write_pid_file(pcMode != nullptr ? static_cast<mode_t>(strtol(pcMode, nullptr, 8)) : 0, nNamed);
   if (knob("pid-owner") != nullptr) {
-    const auto nOwner = static_cast<uid_t>(knob_number("pid-owner"));
+    const auto nOwner = knob_user("pid-owner");
     (void)(chown(kPidPath, nOwner, nOwner) < 0);
   }
   journal("pid file written");
@@ -334,7 +340,7 @@ int main(int argc, char** argv) {
     }
   }
   if (knob("drop-user") != nullptr) {
-    const auto nUser = static_cast<uid_t>(knob_number("drop-user"));
+    const auto nUser = knob_user("drop-user");
     if (setresgid(nUser, nUser, nUser) != 0 || setresuid(nUser, nUser, nUser) != 0) {
       journal("drop-user failed");
     }
