@@ -1038,6 +1038,24 @@ TEST_F(DaemonIdentityTest, DescriptorZeroServesTheDaemonsLooks) {
   EXPECT_EQ(nServing, 1);
 }
 
+// A zombie leader whose threads cannot be listed (no descriptor left) may
+// well have a worker serving: it is unknown, never gone.
+TEST_F(DaemonIdentityTest, AZombieLeaderWhoseThreadsCannotBeListedIsUnknown) {
+  testfw::set_daemon_knob("leader-exits", "1");
+  const pid_t nDaemon = testfw::start_daemon();
+  ASSERT_GT(nDaemon, 0);
+  ASSERT_TRUE(testfw::wait_for([&] {
+    return testfw::file_text(("/proc/" + std::to_string(nDaemon) + "/stat").c_str()).find(") Z ") !=
+           std::string::npos;
+  })) << "the leader did not exit";
+  const std::string sTasks = "/proc/" + std::to_string(nDaemon) + "/task";
+  testfw::fail_opens_of(sTasks.c_str(), 0, 1);
+  const tervane::Look xLook = tervane::look_at_daemon({nDaemon, 0});
+  testfw::fail_opens_of("", 0, 0);
+  EXPECT_EQ(xLook.eKind, tervane::Look::Unknown);
+  EXPECT_EQ(tervane::look_at_daemon({nDaemon, 0}).eKind, tervane::Look::Yes);
+}
+
 // A daemon that starts a worker while its class is being set: the worker,
 // born under another class, serves under the daemon's. The kernel lists a
 // group's threads as it goes, so one born before its creator got the class
