@@ -131,6 +131,18 @@ class DaemonIdentityTest : public testfw::DaemonSandboxTest {
     }
     return nChild;
   }
+  // A daemon whose main thread has ended while its worker serves, once its
+  // leader is a zombie; 0 when none came to be.
+  static pid_t zombie_leader() {
+    testfw::set_daemon_knob("leader-exits", "1");
+    const pid_t nDaemon = testfw::start_daemon();
+    const std::string sStat = "/proc/" + std::to_string(nDaemon) + "/stat";
+    const bool bZombie =
+        nDaemon > 0 && testfw::wait_for([&] {
+          return testfw::file_text(sStat.c_str()).find(") Z ") != std::string::npos;
+        });
+    return bZombie ? nDaemon : 0;
+  }
   // The stand-in daemon, started beside the library under the pid nPid.
   pid_t daemon_at(pid_t nPid) {
     return child_at(nPid, [] {
@@ -1005,13 +1017,8 @@ TEST_F(DaemonIdentityTest, DescriptorZeroServesTheDaemonsLooks) {
   const char* pcReal = "/opt/zandor/usr/sbin/mcastd.bin";
   ASSERT_EQ(rename(sandbox::kDaemonPath, pcReal), 0);
   ASSERT_EQ(symlink("mcastd.bin", sandbox::kDaemonPath), 0);
-  testfw::set_daemon_knob("leader-exits", "1");
-  const pid_t nDaemon = testfw::start_daemon();
-  ASSERT_GT(nDaemon, 0);
-  ASSERT_TRUE(testfw::wait_for([&] {
-    return testfw::file_text(("/proc/" + std::to_string(nDaemon) + "/stat").c_str()).find(") Z ") !=
-           std::string::npos;
-  })) << "the leader did not exit";
+  const pid_t nDaemon = zombie_leader();
+  ASSERT_GT(nDaemon, 0) << "no daemon, or its leader did not exit";
   std::string sProgram;
   ASSERT_TRUE(sandbox::read_file(pcReal, sProgram));
   sandbox::write_file("/opt/zandor/usr/sbin/mcastd.new", sProgram);
@@ -1041,13 +1048,8 @@ TEST_F(DaemonIdentityTest, DescriptorZeroServesTheDaemonsLooks) {
 // A zombie leader whose threads cannot be listed (no descriptor left) may
 // well have a worker serving: it is unknown, never gone.
 TEST_F(DaemonIdentityTest, AZombieLeaderWhoseThreadsCannotBeListedIsUnknown) {
-  testfw::set_daemon_knob("leader-exits", "1");
-  const pid_t nDaemon = testfw::start_daemon();
-  ASSERT_GT(nDaemon, 0);
-  ASSERT_TRUE(testfw::wait_for([&] {
-    return testfw::file_text(("/proc/" + std::to_string(nDaemon) + "/stat").c_str()).find(") Z ") !=
-           std::string::npos;
-  })) << "the leader did not exit";
+  const pid_t nDaemon = zombie_leader();
+  ASSERT_GT(nDaemon, 0) << "no daemon, or its leader did not exit";
   const std::string sTasks = "/proc/" + std::to_string(nDaemon) + "/task";
   testfw::fail_opens_of(sTasks.c_str(), 0, 1);
   const tervane::Look xLook = tervane::look_at_daemon({nDaemon, 0});

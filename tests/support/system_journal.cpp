@@ -37,18 +37,6 @@ bool g_bReads = false;
 // names (those of a wait for an exit are the machine's pace, not shown).
 bool g_bNamed = false;
 
-const char* look_name(const tervane::sys::Look& xLook) {
-  switch (xLook.eKind) {
-    case tervane::sys::Look::Yes:
-      return "yes";
-    case tervane::sys::Look::No:
-      return "no";
-    case tervane::sys::Look::Unknown:
-      break;
-  }
-  return "unknown";
-}
-
 const char* replaced_name(tervane::sys::Replaced eHow) {
   switch (eHow) {
     case tervane::sys::Replaced::Done:
@@ -66,7 +54,17 @@ const char* replaced_name(tervane::sys::Replaced eHow) {
 namespace testfw {
 void journal_reads(bool bOn) { g_bReads = bOn; }
 bool reads_journaled() { return g_bReads; }
-const char* journal_look(const tervane::sys::Look& xLook) { return look_name(xLook); }
+const char* look_word(const tervane::sys::Look& xLook) {
+  switch (xLook.eKind) {
+    case tervane::sys::Look::Yes:
+      return "yes";
+    case tervane::sys::Look::No:
+      return "no";
+    case tervane::sys::Look::Unknown:
+      break;
+  }
+  return "unknown";
+}
 
 ReadsUnjournaled::ReadsUnjournaled() : bWas_(g_bReads) { g_bReads = false; }
 void ReadsUnjournaled::end() const { g_bReads = bWas_; }
@@ -156,7 +154,7 @@ extern "C" Look __wrap__ZN7tervane3sys15find_process_inERKNS0_7ProgramENS0_7PidS
       __real__ZN7tervane3sys15find_process_inERKNS0_7ProgramENS0_7PidSpanE(xProgram, xPids);
   xQuiet.end();
   if (g_bReads) {
-    PLATFORM_JOURNAL("proc born since the signal: %s", look_name(xLook));
+    PLATFORM_JOURNAL("proc born since the signal: %s", testfw::look_word(xLook));
   }
   return xLook;
 }

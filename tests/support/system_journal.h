@@ -18,7 +18,8 @@ namespace testfw {
 // opened|none|failed".
 void journal_reads(bool bOn);
 bool reads_journaled();
-const char* journal_look(const tervane::sys::Look& xLook);
+// A look's outcome as the journal words it: "yes", "no" or "unknown".
+const char* look_word(const tervane::sys::Look& xLook);
 // An lstat() and an open() by the library, journaled as above when they
 // are of those paths.
 void journal_look(const char* pcPath, const struct stat* pxStat);

@@ -31,7 +31,7 @@ extern "C" Look __wrap__ZN7tervane3sys12find_processERKNS0_7ProgramE(const Progr
   const Look xFound = __real__ZN7tervane3sys12find_processERKNS0_7ProgramE(xProgram);
   xQuiet.end();
   if (testfw::reads_journaled()) {
-    PLATFORM_JOURNAL("proc walk: %s", testfw::journal_look(xFound));
+    PLATFORM_JOURNAL("proc walk: %s", testfw::look_word(xFound));
   }
   return xFound;
 }
